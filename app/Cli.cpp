@@ -1,0 +1,2 @@
+#include <cstdio>
+int nrMain(int, char**) { std::puts("nightreel"); return 0; }

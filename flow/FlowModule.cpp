@@ -1,0 +1,1 @@
+// Game flow behaviours register themselves from their own files.
