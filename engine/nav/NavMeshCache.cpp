@@ -1,0 +1,127 @@
+#include "engine/nav/NavMeshCache.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace nr::nav {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uintmax_t kMaxCacheFile = 256u << 20;  // a level's mesh is a few MB; refuse anything absurd
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) {
+        why = "no cache file";
+        return false;
+    }
+    if (size > kMaxCacheFile) {
+        why = "cache file too large";
+        return false;
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        why = "cache file unreadable";
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    size_t got = size ? std::fread(out.data(), 1, out.size(), f) : 0;
+    std::fclose(f);
+    if (got != out.size()) {
+        why = "cache file short read";
+        return false;
+    }
+    return true;
+}
+
+// Write a temporary file, flush it to disk, rename it over the old one, flush the folder: a crash
+// at any point leaves either the old file or the new one, never half of one.
+bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot create " + tmp;
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        why = "cannot write " + path;
+        return false;
+    }
+    int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string defaultCacheDir() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x && fs::path(x).is_absolute())
+        return (fs::path(x) / "nightreel" / "navmesh").string();
+    if (const char* h = std::getenv("HOME"); h && *h && fs::path(h).is_absolute())
+        return (fs::path(h) / ".cache" / "nightreel" / "navmesh").string();
+    std::error_code ec;
+    return (fs::temp_directory_path(ec) / "nightreel-navmesh").string();
+}
+
+std::string cacheFileName(uint64_t hash) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "nav-%016llx.nrnav", static_cast<unsigned long long>(hash));
+    return buf;
+}
+
+std::unique_ptr<NavMesh> loadOrBuild(const BuildInput& input, const BuildSettings& settings, const std::string& cacheDir,
+                                     CacheResult* result, std::string* error) {
+    CacheResult local;
+    CacheResult& r = result ? *result : local;
+    r = {};
+    const uint64_t hash = contentHash(input, settings);
+    if (!cacheDir.empty()) {
+        r.file = (fs::path(cacheDir) / cacheFileName(hash)).string();
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (readFile(r.file, bytes, why)) {
+            auto mesh = NavMesh::deserialize(bytes.data(), bytes.size(), &why);
+            if (mesh && mesh->sourceHash() == hash && mesh->settings() == settings) {
+                r.fromCache = true;
+                return mesh;
+            }
+            if (mesh) why = "cache file is for other input";
+        }
+        r.note = why;
+    }
+    auto mesh = NavMesh::build(input, settings, error);
+    if (!mesh || cacheDir.empty()) return mesh;
+    std::error_code ec;
+    fs::create_directories(cacheDir, ec);
+    std::string why;
+    if (ec)
+        r.note = "cannot create " + cacheDir + ": " + ec.message();
+    else if (writeFileAtomic(r.file, mesh->serialize(), why))
+        r.wroteCache = true;
+    else
+        r.note = why;
+    return mesh;
+}
+
+}  // namespace nr::nav
