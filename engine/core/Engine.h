@@ -1,0 +1,126 @@
+#pragma once
+// The engine: owns the loaded scene, the frame loop in its fixed order, the services and the
+// settings that outlive a scene. One Engine exists at a time; behaviours reach it through
+// Engine::current() (or the short-hands of Behaviour).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Gui.h"
+
+namespace nr {
+
+class Scene;
+class Object;
+
+struct EngineConfig {
+    std::vector<std::string> dataRoots;  // searched in order; the shipped data/ last
+    std::string prefsPath;               // "" keeps the store in memory only
+    uint64_t seed = 1;
+    int displayWidth = 1280, displayHeight = 720;
+    bool headless = true;
+};
+
+struct RenderSettings {
+    int qualityLevel = 5;  // 0 lowest .. 5 highest
+    int displayWidth = 1280, displayHeight = 720;
+    int renderWidth = 1280, renderHeight = 720;
+    bool fullScreenWindow = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& current();
+    static bool exists();
+
+    // Services.
+    Prefs& prefs() { return prefs_; }
+    Time& time() { return time_; }
+    Random& random() { return nr::random(); }
+    Input& input() { return input_; }
+    Gui& gui() { return gui_; }
+    Scheduler& scheduler() { return scheduler_; }
+    RenderSettings& render() { return render_; }
+    const EngineConfig& config() const { return cfg_; }
+    template <class T> T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Scenes. Names are those of the catalogue; a scene "X" is the file scenes/X.json of a data root.
+    Scene* scene() const { return scene_.get(); }
+    // Replaces the scene at once (launch, tests). False when the scene cannot be loaded.
+    bool openScene(std::string_view name);
+    // Immediate load: the named scene replaces the current one at the end of this frame.
+    void loadScene(std::string_view name);
+    // Asynchronous load: returns a request that a sequence can co_await.
+    uint32_t loadSceneAsync(std::string_view name);
+    bool sceneExists(std::string_view name) const;
+    std::string scenePath(std::string_view name) const;
+    long long sceneChanges() const { return sceneChanges_; }
+
+    // One frame of `dt` unscaled seconds in the fixed order.
+    void frame(float dt);
+
+    // Application.
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    void setQuality(int level);
+    void setResolution(int w, int h, bool fullScreenWindow);
+    void setDisplay(int w, int h);
+    // Saves what must survive: called on a clean quit and when the app goes to the background.
+    void persist();
+
+    // Pointer: taps queued by a script land on this object in the next pointer step.
+    void queueTap(Object* target);
+    Object* hovered() const;
+
+private:
+    struct PendingLoad { std::string name; uint32_t request = 0; bool async = false; };
+    void pointerStep();
+    void dispatchTap(Object* o);
+    void applyPendingLoad();
+    bool replaceScene(const std::string& name);
+
+    EngineConfig cfg_;
+    Prefs prefs_;
+    Time time_;
+    Input input_;
+    Gui gui_;
+    Scheduler scheduler_;
+    RenderSettings render_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<PendingLoad> pending_;
+    uint32_t nextRequest_ = 1;
+    double fixedAccumulator_ = 0;
+    long long sceneChanges_ = 0;
+    bool quit_ = false;
+    std::vector<Handle> scriptedTaps_;
+    Handle hovered_;
+};
+
+// Awaitable asynchronous scene load: `co_await loadSceneAsync("MainMenu");` or keep the request
+// and await it after further steps of the same frame.
+struct SceneLoadRequest {
+    uint32_t request = 0;
+    bool await_ready() const noexcept { return request == 0; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+SceneLoadRequest loadSceneAsync(std::string_view name);
+
+}  // namespace nr

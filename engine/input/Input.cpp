@@ -1,0 +1,91 @@
+#include "engine/input/Input.h"
+
+#include <string>
+
+namespace nr {
+
+namespace {
+struct KeyName { int code; std::string_view name; };
+constexpr KeyName kNamed[] = {
+    {key::Backspace, "backspace"}, {key::Tab, "tab"}, {key::Return, "return"}, {key::Escape, "escape"},
+    {key::Space, "space"}, {key::Up, "up"}, {key::Down, "down"}, {key::Right, "right"}, {key::Left, "left"},
+    {key::RightShift, "right shift"}, {key::LeftShift, "left shift"}, {key::RightCtrl, "right ctrl"},
+    {key::LeftCtrl, "left ctrl"}, {key::Menu, "menu"}, {282, "f1"}, {283, "f2"}, {284, "f3"}, {285, "f4"},
+    {286, "f5"}, {287, "f6"}, {288, "f7"}, {289, "f8"}, {290, "f9"}, {291, "f10"}, {292, "f11"}, {293, "f12"},
+};
+}  // namespace
+
+int Input::codeOf(std::string_view name) {
+    if (name.size() == 1) {
+        char c = name[0];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
+    }
+    for (auto& k : kNamed)
+        if (k.name == name) return k.code;
+    return -1;
+}
+
+std::string_view Input::nameOf(int code) {
+    static std::string single[128];
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) {
+        if (single[code].empty()) single[code] = std::string(1, char(code));
+        return single[code];
+    }
+    for (auto& k : kNamed)
+        if (k.code == code) return k.name;
+    return {};
+}
+
+void Input::keyEvent(int code, bool pressed) {
+    if (!valid(code)) return;
+    if (pressed && !raw_[code]) evDown_[code] = true;
+    if (!pressed && raw_[code]) evUp_[code] = true;
+    raw_[code] = pressed;
+}
+
+void Input::buttonEvent(int b, bool pressed) {
+    if (b < 0 || b >= 3) return;
+    if (pressed && !btnRaw_[b]) btnEvDown_[b] = true;
+    if (!pressed && btnRaw_[b]) btnEvUp_[b] = true;
+    btnRaw_[b] = pressed;
+}
+
+void Input::pointerMoved(Vec2 p) { pointerNext_ = p; }
+
+void Input::releaseAll() {
+    for (int c = 0; c < kKeys; ++c)
+        if (raw_[c]) keyEvent(c, false);
+    for (int b = 0; b < 3; ++b)
+        if (btnRaw_[b]) buttonEvent(b, false);
+    moveNext_ = {};
+    touchesNext_.clear();
+}
+
+void Input::beginFrame() {
+    anyDown_ = false;
+    for (int c = 0; c < kKeys; ++c) {
+        down_[c] = evDown_[c];
+        up_[c] = evUp_[c];
+        // A press and release inside one frame still reads as held in that frame.
+        held_[c] = raw_[c] || evDown_[c];
+        anyDown_ = anyDown_ || down_[c];
+        evDown_[c] = evUp_[c] = false;
+    }
+    for (int b = 0; b < 3; ++b) {
+        btnDown_[b] = btnEvDown_[b];
+        btnUp_[b] = btnEvUp_[b];
+        btnHeld_[b] = btnRaw_[b] || btnEvDown_[b];
+        btnEvDown_[b] = btnEvUp_[b] = false;
+    }
+    pointerDelta_ = pointerNext_ - pointer_;
+    pointer_ = pointerNext_;
+    touches_ = touchesNext_;
+    for (auto& t : touchesNext_)
+        if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Moved) t.phase = Touch::Phase::Stationary;
+    move_ = moveNext_;
+    look_ = lookNext_;
+    lookNext_ = {};
+}
+
+}  // namespace nr

@@ -1,0 +1,46 @@
+#pragma once
+// The immediate-mode GUI: behaviours draw in their onGUI hook with the current tint and depth;
+// the commands of the frame are kept for the renderer (and for tests). Rectangles are in screen
+// pixels, origin top-left. A lower depth draws on top of a higher one.
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+
+namespace nr {
+
+struct GuiCommand {
+    enum class Kind : uint8_t { Texture, Box, Label } kind = Kind::Texture;
+    Rect rect;
+    Color color;
+    int depth = 0;
+    AssetRef<Texture> texture;
+    std::string text;  // labels and boxes; "<b>..</b>" marks bold
+    int order = 0;     // submission order, to keep equal depths stable
+};
+
+class Gui {
+public:
+    Color color = Color::white();
+    int depth = 0;
+
+    void drawTexture(Rect r, const AssetRef<Texture>& tex);
+    void box(Rect r, const std::string& text);
+    void label(Rect r, const std::string& text);
+
+    int screenWidth() const { return w_; }
+    int screenHeight() const { return h_; }
+
+    // Engine side: one pass a frame.
+    void begin(int screenW, int screenH);
+    const std::vector<GuiCommand>& commands() const { return cmds_; }
+
+private:
+    void push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, const std::string* text);
+    std::vector<GuiCommand> cmds_;
+    size_t used_ = 0;
+    int w_ = 1280, h_ = 720;
+};
+
+}  // namespace nr

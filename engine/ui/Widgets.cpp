@@ -1,0 +1,50 @@
+#include "engine/ui/Widgets.h"
+
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+NR_REGISTER(UIWidget, "Component",
+    NR_FIELD(anchor), NR_FIELD(offset), NR_FIELD(size), NR_FIELD(stretch), NR_FIELD(depth), NR_FIELD(color))
+NR_REGISTER(UILabel, "UIWidget", NR_FIELD(text), NR_FIELD(fontSize), NR_FIELD(bold), NR_FIELD(align))
+NR_REGISTER(UISprite, "UIWidget", NR_FIELD(texture), NR_FIELD(fillAmount))
+NR_REGISTER(UIButton, "UIWidget", NR_FIELD(onClick), NR_OP(click))
+
+Rect UIWidget::screenRect(int sw, int sh) const {
+    Rect parent{0, 0, float(sw), float(sh)};
+    for (Object* p = object().parent(); p; p = p->parent())
+        if (auto* w = p->get<UIWidget>()) {
+            parent = w->screenRect(sw, sh);
+            break;
+        }
+    if (stretch) return parent;
+    float s = float(sh) / kReferenceHeight;
+    float cx = parent.x + parent.w * anchor.x + offset.x * s;
+    float cy = parent.y + parent.h * anchor.y + offset.y * s;
+    return {cx - size.x * s * 0.5f, cy - size.y * s * 0.5f, size.x * s, size.y * s};
+}
+
+void UIButton::click() {
+    Object* self = &object();
+    // Copy: an operation may destroy or change this button.
+    std::vector<Binding> bindings = onClick;
+    for (auto& b : bindings) invokeBinding(b, self);
+}
+
+static void collect(Object* o, std::vector<UIButton*>& out) {
+    if (!o->activeInHierarchy()) return;
+    for (auto* b : o->getAll<UIButton>())
+        if (b->isActiveAndEnabled()) out.push_back(b);
+    for (Object* c : o->children()) collect(c, out);
+}
+
+UIButton* pickButton(Object* root, Vec2 p, int sw, int sh) {
+    std::vector<UIButton*> all;
+    collect(root, all);
+    UIButton* best = nullptr;
+    for (auto* b : all)
+        if (b->screenRect(sw, sh).contains(p) && (!best || b->depth >= best->depth)) best = b;
+    return best;
+}
+
+}  // namespace nr

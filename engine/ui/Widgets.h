@@ -1,0 +1,55 @@
+#pragma once
+// The retained-mode widget kit: labels, sprites with a fill amount and buttons whose clicks run
+// operations bound in scene data. A widget's rectangle is placed inside its nearest widget
+// ancestor (or the screen): `anchor` is a point of the parent rectangle (0,0 top-left .. 1,1
+// bottom-right), `offset` moves the widget's centre from there and `size` is its extent, both in
+// reference pixels of a 1280x720 screen, scaled with the screen height. `stretch` fills the parent.
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "engine/scene/Object.h"
+
+namespace nr {
+
+class UIWidget : public Component {
+    NR_TYPE(UIWidget)
+public:
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset;
+    Vec2 size{100, 40};
+    bool stretch = false;
+    int depth = 0;  // higher draws on top among widgets
+    Color color = Color::white();
+
+    static constexpr float kReferenceHeight = 720;
+    Rect screenRect(int screenW, int screenH) const;
+};
+
+class UILabel : public UIWidget {
+    NR_TYPE(UILabel)
+public:
+    std::string text;
+    float fontSize = 24;  // reference pixels
+    bool bold = false;
+    int align = 1;        // 0 left, 1 centre, 2 right
+};
+
+class UISprite : public UIWidget {
+    NR_TYPE(UISprite)
+public:
+    AssetRef<Texture> texture;  // none: a flat rectangle in `color`
+    float fillAmount = 1;       // 0..1, filled from the left
+};
+
+class UIButton : public UIWidget {
+    NR_TYPE(UIButton)
+public:
+    std::vector<Binding> onClick;
+    void click();
+};
+
+// Topmost enabled button under a screen point (pixels, origin top-left), or null.
+UIButton* pickButton(Object* root, Vec2 point, int screenW, int screenH);
+
+}  // namespace nr
