@@ -22,6 +22,7 @@ namespace {
 constexpr int kMaxCorridor = 1024;
 constexpr int kSteerCorners = 4;
 constexpr float kRestMargin = 0.05f;       // comes to rest this far inside the stopping distance
+constexpr float kArrived = 0.01f;          // closer than this to where it means to rest is there
 constexpr float kTopologyInterval = 0.5f;  // seconds between local replans of the corridor
 
 float dist2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
@@ -418,7 +419,7 @@ void Agent::Impl::step(float dt) {
 
     // Arrived: rest until the goal moves off again (beyond the stopping distance itself).
     if (endInView) {
-        float limit = resting ? params->stoppingDistance : stopAt + 1e-3f;
+        float limit = resting ? std::max(params->stoppingDistance, stopAt + kArrived) : stopAt + kArrived;
         if (toEnd <= limit) {
             resting = true;
             vel = {};

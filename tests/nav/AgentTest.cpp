@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/nav/Agent.h"
+#include "tests/nav/NavFixtures.h"
+
+using namespace nr;
+using namespace nr::nav;
+using namespace nr::navtest;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::unique_ptr<NavMesh> mesh(const BuildInput& in) {
+    std::string err;
+    auto m = NavMesh::build(in, {}, &err);
+    EXPECT_TRUE(m) << err;
+    return m;
+}
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Steps until the agent rests (no speed for half a second) or `seconds` pass; returns the time taken.
+float walk(AgentSet& set, Agent& a, float seconds, const std::function<void(float)>& each = {}) {
+    float t = 0, still = 0;
+    while (t < seconds) {
+        set.update(kDt);
+        t += kDt;
+        if (each) each(t);
+        still = a.velocity().length() < 1e-4f ? still + kDt : 0;
+        if (still > 0.5f) break;
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(NavAgent, WalksTheLCorridorAndStopsWithinItsStoppingDistance) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    const Vec3 start{1.5f, 0, 1.5f}, goal{18.5f, 0, 18.5f};
+    for (float stopping : {0.0f, 1.0f, 2.5f}) {
+        AgentSet set;
+        set.setNavMesh(m.get());
+        AgentParams p;
+        p.speed = 3.5f;
+        p.acceleration = 8;
+        p.stoppingDistance = stopping;
+        Agent& a = *set.get(set.add(start, p));
+        ASSERT_TRUE(a.setDestination(goal));
+        EXPECT_FALSE(a.pathPending());
+        EXPECT_EQ(a.pathStatus(), PathStatus::Complete);
+        const float planned = a.remainingDistance();
+        EXPECT_GT(planned, 30.0f);  // round the bend, not across it
+        bool leftFloor = false;
+        float fastest = 0;
+        float t = walk(set, a, 30, [&](float) {
+            leftFloor |= !onLFloor(a.position(), 0.05f);
+            fastest = std::max(fastest, a.velocity().length());
+        });
+        EXPECT_FALSE(leftFloor) << stopping;
+        EXPECT_LT(t, planned / p.speed + 3.0f) << stopping;  // no dawdling or detours
+        EXPECT_LE(fastest, p.speed * 1.01f);
+        EXPECT_GT(fastest, p.speed * 0.95f);
+        const float d = flatDistance(a.position(), goal);
+        EXPECT_LE(d, stopping + 0.01f) << stopping;
+        EXPECT_GE(d, stopping - 0.1f) << stopping;  // stopped when it got there, did not walk on to the goal
+        EXPECT_TRUE(a.hasPath());
+        EXPECT_LE(a.remainingDistance(), stopping + 0.01f);
+        if (stopping > 0) {
+            EXPECT_LT(a.remainingDistance(), stopping) << "'below the stopping distance' must hold on arrival";
+        }
+        EXPECT_NEAR(std::remainder(a.yaw(), 360.0f), 0.0f, 5.0f);  // facing up the north leg (+Z)
+        // Rests there.
+        Vec3 rest = a.position();
+        for (int i = 0; i < 60; ++i) set.update(kDt);
+        EXPECT_EQ(a.position(), rest);
+    }
+}
+
+TEST(NavAgent, StopHaltsAtOnceAndResumeWalksOnAlongTheSamePath) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    Agent& a = *set.get(set.add({1.5f, 0, 1.5f}));
+    ASSERT_TRUE(a.setDestination({18.5f, 0, 18.5f}));
+    for (int i = 0; i < 120; ++i) set.update(kDt);
+    ASSERT_GT(a.velocity().length(), 1.0f);
+    a.setStopped(true);
+    EXPECT_EQ(a.velocity().length(), 0.0f);
+    const Vec3 at = a.position();
+    const float left = a.remainingDistance();
+    for (int i = 0; i < 90; ++i) set.update(kDt);
+    EXPECT_EQ(a.position(), at);
+    EXPECT_TRUE(a.isStopped());
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_EQ(a.pathStatus(), PathStatus::Complete);
+    EXPECT_FLOAT_EQ(a.remainingDistance(), left);
+    a.setStopped(false);
+    walk(set, a, 30);
+    EXPECT_LT(flatDistance(a.position(), {18.5f, 0, 18.5f}), 0.05f);
+}
+
+TEST(NavAgent, PartialAndInvalidDestinations) {
+    auto m = mesh(rooms(false));
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    Agent& a = *set.get(set.add({2, 0, 4}));
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.pathStatus(), PathStatus::Invalid);
+    EXPECT_EQ(a.remainingDistance(), 0.0f);
+
+    // Off every mesh: refused, nothing planned.
+    EXPECT_FALSE(a.setDestination({100, 0, 100}));
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.pathStatus(), PathStatus::Invalid);
+
+    // The other room: the closest reachable place, reported partial, and it walks there.
+    ASSERT_TRUE(a.setDestination({18, 0, 4}));
+    EXPECT_EQ(a.pathStatus(), PathStatus::Partial);
+    EXPECT_NEAR(a.remainingDistance(), 7.5f - 2.0f, 0.3f);
+    walk(set, a, 10);
+    EXPECT_NEAR(a.position().x, 7.5f, 0.25f);
+    EXPECT_EQ(a.pathStatus(), PathStatus::Partial);
+
+    // An off-mesh goal after a good one keeps the good path.
+    ASSERT_TRUE(a.setDestination({3, 0, 3}));
+    EXPECT_FALSE(a.setDestination({NAN, 0, 0}));
+    EXPECT_FALSE(a.setDestination({100, 0, 100}));
+    EXPECT_EQ(a.pathStatus(), PathStatus::Complete);
+    EXPECT_NEAR(a.destination().x, 3.0f, 1e-5f);
+}
+
+TEST(NavAgent, CrossesAnOffMeshLinkAtItsOwnSpeed) {
+    auto m = mesh(gap(true));
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    AgentParams p;
+    p.speed = 3;
+    Agent& a = *set.get(set.add({2, 0, 3}, p));
+    ASSERT_TRUE(a.setDestination({17, 0, 3}));
+    ASSERT_EQ(a.pathStatus(), PathStatus::Complete);
+    float linkTime = 0;
+    bool sawLink = false, offPath = false;
+    OffMeshLinkData seen;
+    walk(set, a, 20, [&](float) {
+        if (!a.isOnOffMeshLink()) return;
+        if (!sawLink) {
+            seen = a.currentOffMeshLink();
+            a.params.speed = 2;  // a jump runs at its own speed
+        }
+        sawLink = true;
+        linkTime += kDt;
+        offPath |= a.position().x < 6.0f || a.position().x > 12.01f || std::fabs(a.position().z - 3) > 0.7f;
+        if (!a.isOnOffMeshLink() || a.position().x > 11.99f) a.params.speed = 3;
+    });
+    ASSERT_TRUE(sawLink);
+    EXPECT_TRUE(seen.valid);
+    EXPECT_EQ(seen.userId, 7u);
+    EXPECT_NEAR(seen.start.x, 7, 0.01f);
+    EXPECT_NEAR(seen.end.x, 12, 0.01f);
+    EXPECT_FALSE(offPath);
+    EXPECT_NEAR(linkTime, 5.0f / 2.0f, 0.35f);  // the 5 m link at 2 m/s, plus the step onto it
+    EXPECT_FALSE(a.isOnOffMeshLink());
+    EXPECT_FALSE(a.currentOffMeshLink().valid);
+    EXPECT_LT(flatDistance(a.position(), {17, 0, 3}), 0.05f);
+}
+
+TEST(NavAgent, WaitsAtALinkTheGameAnimates) {
+    auto m = mesh(gap(true));
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    AgentParams p;
+    p.autoTraverseOffMeshLink = false;
+    Agent& a = *set.get(set.add({2, 0, 3}, p));
+    ASSERT_TRUE(a.setDestination({17, 0, 3}));
+    walk(set, a, 10);
+    ASSERT_TRUE(a.isOnOffMeshLink());
+    EXPECT_LT(a.position().x, 8.0f);
+    a.completeOffMeshLink();
+    EXPECT_FALSE(a.isOnOffMeshLink());
+    EXPECT_NEAR(a.position().x, 12, 0.01f);
+    walk(set, a, 10);
+    EXPECT_LT(flatDistance(a.position(), {17, 0, 3}), 0.05f);
+}
+
+TEST(NavAgent, OneWayLinkAndSwitchedOffLinkLeaveItOnItsSide) {
+    auto oneWay = mesh(gap(false));
+    ASSERT_TRUE(oneWay);
+    AgentSet set;
+    set.setNavMesh(oneWay.get());
+    Agent& back = *set.get(set.add({17, 0, 3}));
+    ASSERT_TRUE(back.setDestination({2, 0, 3}));
+    EXPECT_EQ(back.pathStatus(), PathStatus::Partial);
+    walk(set, back, 10);
+    EXPECT_GE(back.position().x, 11.0f);
+
+    // The link switched off while the agent walks to it: it replans and halts at the edge.
+    auto both = mesh(gap(true));
+    ASSERT_TRUE(both);
+    AgentSet set2;
+    set2.setNavMesh(both.get());
+    Agent& a = *set2.get(set2.add({2, 0, 3}));
+    ASSERT_TRUE(a.setDestination({17, 0, 3}));
+    for (int i = 0; i < 30; ++i) set2.update(kDt);
+    both->setOffMeshConnectionActive(7, false);
+    walk(set2, a, 10);
+    EXPECT_EQ(a.pathStatus(), PathStatus::Partial);
+    EXPECT_LE(a.position().x, 8.0f);
+    EXPECT_FALSE(a.isOnOffMeshLink());
+}
+
+TEST(NavAgent, DestinationBeforeTheMeshIsPendingUntilItArrives) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    Agent& a = *set.get(set.add({1.5f, 0, 1.5f}));
+    EXPECT_FALSE(a.isOnNavMesh());
+    ASSERT_TRUE(a.setDestination({18.5f, 0, 1.5f}));
+    EXPECT_TRUE(a.pathPending());
+    EXPECT_TRUE(std::isinf(a.remainingDistance()));
+    set.update(kDt);
+    EXPECT_TRUE(a.pathPending());
+    set.setNavMesh(m.get());
+    set.update(kDt);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_FALSE(a.pathPending());
+    EXPECT_EQ(a.pathStatus(), PathStatus::Complete);
+    EXPECT_NEAR(a.remainingDistance(), 17.0f, 0.2f);
+    // The mesh going away forgets the polygons but not the goal.
+    set.setNavMesh(nullptr);
+    EXPECT_TRUE(a.pathPending());
+    set.update(kDt);
+    set.setNavMesh(m.get());
+    walk(set, a, 20);
+    EXPECT_LT(flatDistance(a.position(), {18.5f, 0, 1.5f}), 0.05f);
+}
+
+TEST(NavAgent, DisabledAgentNeitherMovesNorPlans) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    Agent& a = *set.get(set.add({1.5f, 0, 1.5f}));
+    ASSERT_TRUE(a.setDestination({15, 0, 1.5f}));
+    a.setEnabled(false);
+    const Vec3 at = a.position();
+    for (int i = 0; i < 60; ++i) set.update(kDt);
+    EXPECT_EQ(a.position(), at);
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_FALSE(a.setDestination({15, 0, 1.5f}));
+    a.setEnabled(true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    ASSERT_TRUE(a.setDestination({15, 0, 1.5f}));
+    walk(set, a, 10);
+    EXPECT_LT(flatDistance(a.position(), {15, 0, 1.5f}), 0.05f);
+}
+
+TEST(NavAgent, FollowsAGoalThatMovesEveryFrame) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    AgentParams p;
+    p.stoppingDistance = 1.5f;
+    p.speed = 5;
+    Agent& a = *set.get(set.add({1.5f, 0, 1.5f}, p));
+    // The quarry walks up the north leg at 2 m/s; the chaser is told where it is every frame.
+    Vec3 quarry{18.5f, 0, 2};
+    for (int i = 0; i < 60 * 8; ++i) {
+        quarry.z = std::min(18.0f, quarry.z + 2 * kDt);
+        a.setDestination(quarry);
+        set.update(kDt);
+        ASSERT_TRUE(onLFloor(a.position(), 0.05f));
+    }
+    for (int i = 0; i < 60; ++i) {
+        a.setDestination(quarry);
+        set.update(kDt);
+    }
+    EXPECT_EQ(a.pathStatus(), PathStatus::Complete);
+    EXPECT_LE(flatDistance(a.position(), quarry), 1.5f + 1e-3f);
+    EXPECT_GT(flatDistance(a.position(), quarry), 1.0f);
+}
+
+TEST(NavAgent, PushedAgentSlidesAlongTheMeshEdge) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    Agent& a = *set.get(set.add({5, 0, 1.5f}));
+    a.move({0, 0, -5});  // into the south wall
+    EXPECT_GT(a.position().z, 0.4f);
+    EXPECT_NEAR(a.position().x, 5, 1e-3f);
+    EXPECT_TRUE(a.warp({18.5f, 0, 10}));
+    EXPECT_NEAR(a.position().z, 10, 1e-3f);
+    EXPECT_FALSE(a.warp({50, 0, 50}));
+    EXPECT_FALSE(a.isOnNavMesh());
+}
+
+TEST(NavAgent, SameStartsGiveIdenticalTraces) {
+    auto m = mesh(level60());
+    ASSERT_TRUE(m);
+    auto run = [&] {
+        AgentSet set;
+        set.setNavMesh(m.get());
+        std::vector<AgentId> ids;
+        for (int i = 0; i < 8; ++i) {
+            ids.push_back(set.add(roomCenter(i % 4, i / 4)));
+            set.get(ids.back())->setDestination(roomCenter(3 - i % 4, 3 - i / 4));
+        }
+        std::vector<Vec3> trace;
+        for (int f = 0; f < 300; ++f) {
+            set.update(kDt);
+            for (auto id : ids) trace.push_back(set.get(id)->position());
+        }
+        return trace;
+    };
+    auto a = run(), b = run();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.front(), a.back());
+}
+
+TEST(NavAgent, HandlesOutliveTheirAgentsSafely) {
+    AgentSet set;
+    AgentId a = set.add({0, 0, 0});
+    AgentId b = set.add({1, 0, 0});
+    EXPECT_EQ(set.size(), 2u);
+    set.remove(a);
+    EXPECT_EQ(set.get(a), nullptr);
+    set.remove(a);  // twice is harmless
+    AgentId c = set.add({2, 0, 0});
+    EXPECT_EQ(c.index, a.index);  // slot reused ...
+    EXPECT_EQ(set.get(a), nullptr);  // ... under a new generation
+    EXPECT_NE(set.get(c), nullptr);
+    EXPECT_NE(set.get(b), nullptr);
+    EXPECT_EQ(set.get(AgentId{}), nullptr);
+    EXPECT_EQ(set.get(AgentId{99, 1}), nullptr);
+    EXPECT_EQ(set.size(), 2u);
+}
