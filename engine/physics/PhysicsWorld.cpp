@@ -1,0 +1,1239 @@
+// Physics world over Bullet.
+//
+// Index
+//   [CONVERT]   our math <-> Bullet's
+//   [SHAPES]    building Bullet shapes from definitions
+//   [IMPL]      body and joint slots, the pair filter
+//   [BODIES]    create / destroy / properties
+//   [FORCES]
+//   [JOINTS]
+//   [STEP]      stepping and the trigger / collision reports
+//   [QUERIES]   ray casts, line casts, sphere overlaps (analytic for primitives, Bullet for meshes)
+//   [LAYERS]
+//
+// Every body stays in the Bullet world for its whole life, even when disabled: a disabled collider on a
+// moving body still falls (a prop whose collider is switched off drops through the floor). What
+// "disabled" removes is its pairs and its visibility to queries, both decided by our filter.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace nr::phys {
+
+namespace {
+
+// ============================================================================================
+// [CONVERT]
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline Quat fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+constexpr float kMinExtent = 1e-4f;
+// Rays "without length limit" are cut here; no level is anywhere near this size.
+constexpr float kMaxRayDistance = 1.0e5f;
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+// ============================================================================================
+// [SHAPES]
+
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::vector<int> meshIndices;  // validated copy; Bullet reads it in place
+    std::shared_ptr<const TriMesh> mesh;
+};
+
+// A mesh whose triangles all point inside its vertex list; bad triangles are dropped so that bad
+// asset data yields a smaller collider instead of a read out of bounds.
+std::vector<int> validTriangles(const TriMesh& m) {
+    std::vector<int> out;
+    const size_t n = m.vertices.size();
+    out.reserve(m.indices.size());
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        if (!finite(m.vertices[a]) || !finite(m.vertices[b]) || !finite(m.vertices[c])) continue;
+        out.push_back(int(a)); out.push_back(int(b)); out.push_back(int(c));
+    }
+    return out;
+}
+
+BuiltShape buildShape(const ShapeDef& def, bool dynamic) {
+    BuiltShape out;
+    switch (def.type) {
+    case ShapeType::Box: {
+        Vec3 h{std::max(std::fabs(def.size.x) * 0.5f, kMinExtent), std::max(std::fabs(def.size.y) * 0.5f, kMinExtent),
+               std::max(std::fabs(def.size.z) * 0.5f, kMinExtent)};
+        auto* box = new btBoxShape(bt(h));
+        // Bullet's box keeps its outer size when the margin changes; small boxes need a small margin.
+        box->setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));
+        out.shape.reset(box);
+        break;
+    }
+    case ShapeType::Sphere:
+        out.shape = std::make_unique<btSphereShape>(std::max(std::fabs(def.radius), kMinExtent));
+        break;
+    case ShapeType::Capsule: {
+        float r = std::max(std::fabs(def.radius), kMinExtent);
+        float cyl = std::max(0.0f, std::fabs(def.height) - 2 * r);
+        if (def.axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (def.axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        else out.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        break;
+    }
+    case ShapeType::Mesh: {
+        out.mesh = def.mesh;
+        if (def.mesh) out.meshIndices = validTriangles(*def.mesh);
+        if (out.meshIndices.empty()) {
+            // Nothing usable: a speck, so the body still exists and reports nothing.
+            out.shape = std::make_unique<btSphereShape>(kMinExtent);
+            break;
+        }
+        const btVector3 scale = bt(def.meshScale);
+        if (def.convex || dynamic) {
+            auto* hull = new btConvexHullShape();
+            for (size_t i = 0; i < out.meshIndices.size(); ++i) hull->addPoint(bt(def.mesh->vertices[size_t(out.meshIndices[i])]), false);
+            hull->recalcLocalAabb();
+            hull->setLocalScaling(scale);
+            out.shape.reset(hull);
+        } else {
+            out.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                int(out.meshIndices.size() / 3), out.meshIndices.data(), int(3 * sizeof(int)),
+                int(def.mesh->vertices.size()), const_cast<btScalar*>(&def.mesh->vertices[0].x), int(sizeof(Vec3)));
+            auto* tri = new btBvhTriangleMeshShape(out.meshData.get(), true);
+            tri->setLocalScaling(scale);
+            out.shape.reset(tri);
+        }
+        break;
+    }
+    }
+    return out;
+}
+
+// ---- analytic shape tests in the shape's local frame
+
+// Slab test. Origins inside give no hit.
+bool rayBox(Vec3 o, Vec3 d, Vec3 h, float maxT, float& tOut, Vec3& nOut) {
+    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+    int axisMin = -1;
+    float signMin = 0;
+    const float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ha[3] = {h.x, h.y, h.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(da[i]) < 1e-12f) {
+            if (oa[i] < -ha[i] || oa[i] > ha[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / da[i];
+        float t1 = (-ha[i] - oa[i]) * inv, t2 = (ha[i] - oa[i]) * inv;
+        float s = -1;
+        if (t1 > t2) { std::swap(t1, t2); s = 1; }
+        if (t1 > tmin) { tmin = t1; axisMin = i; signMin = s; }
+        if (t2 < tmax) tmax = t2;
+        if (tmin > tmax) return false;
+    }
+    if (axisMin < 0 || tmin < 0 || tmin > maxT) return false;
+    tOut = tmin;
+    nOut = {axisMin == 0 ? signMin : 0, axisMin == 1 ? signMin : 0, axisMin == 2 ? signMin : 0};
+    return true;
+}
+
+bool raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float maxT, float& tOut) {
+    Vec3 oc = o - c;
+    float cc = dot(oc, oc) - r * r;
+    if (cc <= 0) return false;  // starts inside
+    float b = dot(oc, d);
+    if (b > 0) return false;
+    float h = b * b - cc;
+    if (h < 0) return false;
+    float t = -b - std::sqrt(h);
+    if (t < 0 || t > maxT) return false;
+    tOut = t;
+    return true;
+}
+
+Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a;
+    float den = dot(ab, ab);
+    float t = den > 0 ? clamp01(dot(p - a, ab) / den) : 0.0f;
+    return a + ab * t;
+}
+
+bool rayCapsule(Vec3 o, Vec3 d, Vec3 pa, Vec3 pb, float r, float maxT, float& tOut, Vec3& nOut) {
+    if ((o - closestOnSegment(o, pa, pb)).lengthSq() <= r * r) return false;  // starts inside
+    Vec3 ba = pb - pa, oa = o - pa;
+    float baba = dot(ba, ba), bard = dot(ba, d), baoa = dot(ba, oa), rdoa = dot(d, oa), oaoa = dot(oa, oa);
+    float a = baba - bard * bard;
+    float best = std::numeric_limits<float>::infinity();
+    if (a > 1e-8f) {
+        float b = baba * rdoa - baoa * bard;
+        float c = baba * oaoa - baoa * baoa - r * r * baba;
+        float h = b * b - a * c;
+        if (h < 0) return false;
+        float t = (-b - std::sqrt(h)) / a;
+        float y = baoa + t * bard;
+        if (y > 0 && y < baba && t >= 0) best = t;
+    }
+    if (!std::isfinite(best)) {
+        float t;
+        if (raySphere(o, d, pa, r, maxT, t)) best = t;
+        if (raySphere(o, d, pb, r, maxT, t) && t < best) best = t;
+    }
+    if (!std::isfinite(best) || best > maxT) return false;
+    tOut = best;
+    Vec3 p = o + d * best;
+    nOut = (p - closestOnSegment(p, pa, pb)).normalized();
+    return true;
+}
+
+void capsuleSegment(const btCollisionShape* s, Vec3& a, Vec3& b) {
+    auto* cap = static_cast<const btCapsuleShape*>(s);
+    float half = float(cap->getHalfHeight());
+    Vec3 axis{cap->getUpAxis() == 0 ? 1.f : 0.f, cap->getUpAxis() == 1 ? 1.f : 0.f, cap->getUpAxis() == 2 ? 1.f : 0.f};
+    a = axis * -half;
+    b = axis * half;
+}
+
+}  // namespace
+
+CollisionEvent CollisionEvent::flipped() const {
+    CollisionEvent e = *this;
+    std::swap(e.self, e.other);
+    std::swap(e.selfUser, e.otherUser);
+    e.relativeVelocity = -relativeVelocity;
+    for (int i = 0; i < contactCount; ++i) e.contacts[size_t(i)].normal = -contacts[size_t(i)].normal;
+    return e;
+}
+
+// ============================================================================================
+// [IMPL]
+
+struct Body {
+    uint32_t generation = 1;
+    bool alive = false;
+    std::unique_ptr<btRigidBody> rb;
+    BuiltShape shape;
+    ShapeDef shapeDef;
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    bool enabled = true;
+    int layer = 0;
+    float mass = 1;
+    bool useGravity = true;
+    float maxAngularVelocity = 7;
+    uint32_t constraints = 0;
+    void* user = nullptr;
+    Vec3 preStepVelocity;
+    std::vector<uint32_t> ignores;  // slots this body never pairs with
+    std::vector<uint32_t> joints;   // joint slots that use this body
+};
+
+struct Joint {
+    uint32_t generation = 1;
+    bool alive = false;
+    std::unique_ptr<btTypedConstraint> c;
+    uint32_t a = 0, b = 0;  // body slots; b == UINT32_MAX for the world
+};
+
+struct PhysicsWorld::Impl {
+    // Bullet's world
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    struct Filter : btOverlapFilterCallback {
+        Impl* w = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+            return w->pairAllowed(uint32_t(o0->getUserIndex()), uint32_t(o1->getUserIndex()));
+        }
+    } filter;
+
+    std::vector<Body> bodies;
+    std::vector<uint32_t> freeBodies;
+    std::vector<Joint> joints;
+    std::vector<uint32_t> freeJoints;
+    std::vector<uint32_t> dynamics;  // slots of dynamic bodies, for the per-step passes
+    std::unordered_set<uint64_t> ignored;
+    std::array<uint32_t, kLayerCount> layerMatrix;
+    int liveBodies = 0;
+    int insertsSinceOptimize = 0;
+
+    int optimizeAfterSteps = 0;
+
+    // Bodies created one by one leave the broadphase trees lopsided, which makes every ray walk
+    // several times more nodes; a scene load creates hundreds, so rebalance once they are in. Bullet
+    // moves resting bodies into its static tree over the next couple of steps, one insert at a time,
+    // so that tree is rebalanced again once they have settled there.
+    void optimizeIfNeeded() const {
+        auto* self = const_cast<Impl*>(this);
+        if (self->insertsSinceOptimize > 32 && self->insertsSinceOptimize * 4 > self->liveBodies) {
+            self->broadphase.optimize();
+            self->insertsSinceOptimize = 0;
+            self->optimizeAfterSteps = 3;
+        }
+    }
+    void afterStep() {
+        if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) broadphase.optimize();
+    }
+
+    // Pairs touching at the end of the last step, sorted.
+    std::vector<uint64_t> triggerPairs, triggerPairsPrev;
+    std::vector<std::pair<uint64_t, const btPersistentManifold*>> contactPairs;
+    std::vector<uint64_t> contactPairsPrev;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<CollisionEvent> collisionEvents;
+
+    // Scratch for sphere tests against meshes.
+    mutable btSphereShape probeSphere{1.0f};
+    mutable btCollisionObject probe;
+
+    Impl() {
+        layerMatrix.fill(kAllLayers);
+        filter.w = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Static level geometry never changes its box unless we move it, and then we say so.
+        world.setForceUpdateAllAabbs(false);
+        world.setInternalTickCallback(&Impl::postTick, this, false);
+        probe.setCollisionShape(&probeSphere);
+    }
+
+    ~Impl() {
+        for (uint32_t j = 0; j < joints.size(); ++j)
+            if (joints[j].alive) world.removeConstraint(joints[j].c.get());
+        for (auto& b : bodies)
+            if (b.alive) world.removeRigidBody(b.rb.get());
+    }
+
+    static void postTick(btDynamicsWorld* w, btScalar) {
+        auto* self = static_cast<Impl*>(w->getWorldUserInfo());
+        for (uint32_t s : self->dynamics) {
+            Body& b = self->bodies[s];
+            btVector3 av = b.rb->getAngularVelocity();
+            float len = float(av.length());
+            if (len > b.maxAngularVelocity && len > 0) b.rb->setAngularVelocity(av * (b.maxAngularVelocity / len));
+        }
+    }
+
+    Body* get(BodyId id) {
+        if (id.index == 0 || id.index > bodies.size()) return nullptr;
+        Body& b = bodies[id.index - 1];
+        return b.alive && b.generation == id.generation ? &b : nullptr;
+    }
+    const Body* get(BodyId id) const { return const_cast<Impl*>(this)->get(id); }
+    BodyId idOf(uint32_t slot) const { return {slot + 1, bodies[slot].generation}; }
+
+    bool pairAllowed(uint32_t s0, uint32_t s1) const {
+        const Body& a = bodies[s0];
+        const Body& b = bodies[s1];
+        if (!a.enabled || !b.enabled) return false;
+        if (!(layerMatrix[size_t(a.layer)] & (1u << b.layer))) return false;
+        // Two bodies that cannot move by simulation never need contacts; they still may overlap as a
+        // trigger pair when one of them is kinematic (moved by its owner, like the player).
+        bool aDyn = a.kind == BodyKind::Dynamic, bDyn = b.kind == BodyKind::Dynamic;
+        if (!aDyn && !bDyn) {
+            if (!(a.trigger || b.trigger)) return false;
+            if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+        }
+        if (!a.ignores.empty() && !b.ignores.empty() && ignored.count(pairKey(s0, s1))) return false;
+        return true;
+    }
+
+    // Applies the body's kind, trigger flag, mass, gravity and constraints to its Bullet body and puts
+    // it back into the world so that its pairs are judged again by the filter.
+    void rebuild(uint32_t slot, bool wasInWorld) {
+        Body& b = bodies[slot];
+        btRigidBody* rb = b.rb.get();
+        if (wasInWorld) world.removeRigidBody(rb);
+
+        int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (b.kind == BodyKind::Dynamic) {
+            btVector3 inertia(0, 0, 0);
+            float m = std::max(b.mass, 1e-6f);
+            b.rb->getCollisionShape()->calculateLocalInertia(m, inertia);
+            rb->setMassProps(m, inertia);
+            rb->setCollisionFlags(flags);
+            rb->forceActivationState(ACTIVE_TAG);
+            rb->setDeactivationTime(0);
+        } else {
+            rb->setMassProps(0, btVector3(0, 0, 0));
+            if (b.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            rb->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            // Kinematic bodies are always awake, so their pairs with sleeping neighbours keep updating.
+            rb->forceActivationState(b.kind == BodyKind::Kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        }
+        rb->updateInertiaTensor();
+        applyConstraints(b);
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(b.useGravity && b.kind == BodyKind::Dynamic ? world.getGravity() : btVector3(0, 0, 0));
+        world.addRigidBody(rb, 1, -1);
+
+        auto it = std::find(dynamics.begin(), dynamics.end(), slot);
+        if (it != dynamics.end()) dynamics.erase(it);
+        if (b.kind == BodyKind::Dynamic) dynamics.push_back(slot);
+    }
+
+    static void applyConstraints(Body& b) {
+        uint32_t c = b.constraints;
+        b.rb->setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+        b.rb->setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    }
+
+    // Drops the body's pairs from the last step's lists, so that they end without an exit report.
+    void forgetPairs(uint32_t slot) {
+        auto touches = [slot](uint64_t k) { return uint32_t(k >> 32) == slot || uint32_t(k) == slot; };
+        triggerPairsPrev.erase(std::remove_if(triggerPairsPrev.begin(), triggerPairsPrev.end(), touches), triggerPairsPrev.end());
+        contactPairsPrev.erase(std::remove_if(contactPairsPrev.begin(), contactPairsPrev.end(), touches), contactPairsPrev.end());
+    }
+
+    // Bodies resting on one that goes away must wake up, or they would hang in the air.
+    void wakeTouching(uint32_t slot) {
+        const btCollisionObject* self = bodies[slot].rb.get();
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getBody0() == self) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+            else if (m->getBody1() == self) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+        }
+    }
+
+    void refilter(uint32_t slot) {
+        wakeTouching(slot);
+        btRigidBody* rb = bodies[slot].rb.get();
+        world.removeRigidBody(rb);
+        rebuild(slot, false);
+        rb->activate(true);
+    }
+
+    // --- queries
+    bool visible(const Body& b, uint32_t mask, QueryTriggers triggers) const {
+        return b.enabled && (mask & (1u << b.layer)) && !(b.trigger && triggers == QueryTriggers::Ignore);
+    }
+
+    bool rayBody(const Body& b, Vec3 o, Vec3 d, float maxT, float& t, Vec3& n) const {
+        const btTransform& tr = b.rb->getWorldTransform();
+        const btCollisionShape* s = b.rb->getCollisionShape();
+        const int type = s->getShapeType();
+        if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE) {
+            btTransform inv = tr.inverse();
+            Vec3 lo = fromBt(inv * bt(o));
+            Vec3 ld = fromBt(inv.getBasis() * bt(d));
+            Vec3 ln;
+            bool hit = false;
+            if (type == BOX_SHAPE_PROXYTYPE) {
+                Vec3 h = fromBt(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin());
+                hit = rayBox(lo, ld, h, maxT, t, ln);
+            } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+                float r = float(static_cast<const btSphereShape*>(s)->getRadius());
+                hit = raySphere(lo, ld, {}, r, maxT, t);
+                if (hit) ln = (lo + ld * t).normalized();
+            } else {
+                Vec3 pa, pb;
+                capsuleSegment(s, pa, pb);
+                hit = rayCapsule(lo, ld, pa, pb, float(static_cast<const btCapsuleShape*>(s)->getRadius()), maxT, t, ln);
+            }
+            if (hit) n = fromBt(tr.getBasis() * bt(ln));
+            return hit;
+        }
+        // Meshes and hulls: Bullet's own ray test.
+        btVector3 from = bt(o), to = bt(o + d * maxT);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        btTransform ft, tt;
+        ft.setIdentity(); ft.setOrigin(from);
+        tt.setIdentity(); tt.setOrigin(to);
+        btCollisionWorld::rayTestSingle(ft, tt, b.rb.get(), s, tr, cb);
+        if (!cb.hasHit()) return false;
+        t = float(cb.m_closestHitFraction) * maxT;
+        n = fromBt(cb.m_hitNormalWorld.normalized());
+        return true;
+    }
+
+    bool sphereTouches(const Body& b, Vec3 c, float r) const {
+        const btTransform& tr = b.rb->getWorldTransform();
+        const btCollisionShape* s = b.rb->getCollisionShape();
+        const int type = s->getShapeType();
+        if (type == SPHERE_SHAPE_PROXYTYPE) {
+            float rs = float(static_cast<const btSphereShape*>(s)->getRadius());
+            return (fromBt(tr.getOrigin()) - c).lengthSq() <= (r + rs) * (r + rs);
+        }
+        if (type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE) {
+            Vec3 lc = fromBt(tr.invXform(bt(c)));
+            if (type == BOX_SHAPE_PROXYTYPE) {
+                Vec3 h = fromBt(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin());
+                Vec3 q{clamp(lc.x, -h.x, h.x), clamp(lc.y, -h.y, h.y), clamp(lc.z, -h.z, h.z)};
+                return (q - lc).lengthSq() <= r * r;
+            }
+            Vec3 pa, pb;
+            capsuleSegment(s, pa, pb);
+            float rc = float(static_cast<const btCapsuleShape*>(s)->getRadius());
+            return (lc - closestOnSegment(lc, pa, pb)).lengthSq() <= (r + rc) * (r + rc);
+        }
+        struct Touch : btCollisionWorld::ContactResultCallback {
+            bool hit = false;
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                if (cp.getDistance() <= 0) hit = true;
+                return 0;
+            }
+        } cb;
+        probeSphere.setUnscaledRadius(r);
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(bt(c));
+        probe.setWorldTransform(t);
+        const_cast<btDiscreteDynamicsWorld&>(world).contactPairTest(&probe, b.rb.get(), cb);
+        return cb.hit;
+    }
+};
+
+// ============================================================================================
+// [BODIES]
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->world.setGravity(bt(g));
+    for (uint32_t s : impl_->dynamics) {
+        Body& b = impl_->bodies[s];
+        if (b.useGravity) b.rb->setGravity(bt(g));
+        b.rb->activate(true);
+    }
+}
+Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    auto& m = impl_->layerMatrix;
+    if (collide) { m[size_t(a)] |= 1u << b; m[size_t(b)] |= 1u << a; }
+    else { m[size_t(a)] &= ~(1u << b); m[size_t(b)] &= ~(1u << a); }
+    // Existing pairs across these layers must be judged again.
+    for (uint32_t s = 0; s < impl_->bodies.size(); ++s) {
+        Body& body = impl_->bodies[s];
+        if (body.alive && (body.layer == a || body.layer == b)) impl_->refilter(s);
+    }
+}
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    return impl_->layerMatrix[size_t(a)] & (1u << b);
+}
+uint32_t PhysicsWorld::collisionMask(int layer) const {
+    return layer >= 0 && layer < kLayerCount ? impl_->layerMatrix[size_t(layer)] : 0;
+}
+
+BodyId PhysicsWorld::createBody(const BodyDef& def) {
+    Impl& w = *impl_;
+    uint32_t slot;
+    if (!w.freeBodies.empty()) { slot = w.freeBodies.back(); w.freeBodies.pop_back(); }
+    else { slot = uint32_t(w.bodies.size()); w.bodies.emplace_back(); }
+    Body& b = w.bodies[slot];
+    b.alive = true;
+    b.shapeDef = def.shape;
+    b.kind = def.kind;
+    b.trigger = def.isTrigger;
+    b.enabled = def.enabled;
+    b.layer = def.layer >= 0 && def.layer < kLayerCount ? def.layer : 0;
+    b.mass = def.mass > 0 && std::isfinite(def.mass) ? def.mass : 1.0f;
+    b.useGravity = def.useGravity;
+    b.maxAngularVelocity = std::max(0.0f, def.maxAngularVelocity);
+    b.constraints = def.constraints;
+    b.user = def.user;
+    b.shape = buildShape(def.shape, def.kind == BodyKind::Dynamic);
+
+    btTransform t(bt(def.rotation.normalized()), bt(finite(def.position) ? def.position : Vec3{}));
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.shape.get());
+    info.m_startWorldTransform = t;
+    info.m_friction = def.friction;
+    info.m_restitution = def.restitution;
+    info.m_linearDamping = clamp01(def.drag);
+    info.m_angularDamping = clamp01(def.angularDrag);
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserIndex(int(slot));
+    w.rebuild(slot, false);
+    if (def.kind == BodyKind::Dynamic) {
+        b.rb->setLinearVelocity(bt(def.velocity));
+        b.rb->setAngularVelocity(bt(def.angularVelocity));
+    }
+    ++w.liveBodies;
+    ++w.insertsSinceOptimize;
+    return w.idOf(slot);
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    Impl& w = *impl_;
+    Body* b = w.get(id);
+    if (!b) return;
+    uint32_t slot = id.index - 1;
+    while (!b->joints.empty()) {
+        uint32_t j = b->joints.back();
+        destroyJoint({j + 1, w.joints[j].generation});
+    }
+    for (uint32_t other : b->ignores) {
+        w.ignored.erase(pairKey(slot, other));
+        auto& v = w.bodies[other].ignores;
+        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    }
+    w.wakeTouching(slot);
+    w.forgetPairs(slot);
+    w.world.removeRigidBody(b->rb.get());
+    auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
+    if (it != w.dynamics.end()) w.dynamics.erase(it);
+    uint32_t gen = b->generation + 1;
+    *b = Body{};
+    b->generation = gen == 0 ? 1 : gen;
+    w.freeBodies.push_back(slot);
+    --w.liveBodies;
+}
+
+bool PhysicsWorld::valid(BodyId id) const { return impl_->get(id) != nullptr; }
+int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+
+void PhysicsWorld::setUser(BodyId id, void* user) { if (Body* b = impl_->get(id)) b->user = user; }
+void* PhysicsWorld::user(BodyId id) const { const Body* b = impl_->get(id); return b ? b->user : nullptr; }
+
+void PhysicsWorld::setEnabled(BodyId id, bool on) {
+    Body* b = impl_->get(id);
+    if (!b || b->enabled == on) return;
+    b->enabled = on;
+    if (!on) impl_->forgetPairs(id.index - 1);
+    impl_->refilter(id.index - 1);
+}
+bool PhysicsWorld::enabled(BodyId id) const { const Body* b = impl_->get(id); return b && b->enabled; }
+
+void PhysicsWorld::setTrigger(BodyId id, bool on) {
+    Body* b = impl_->get(id);
+    if (!b || b->trigger == on) return;
+    b->trigger = on;
+    impl_->refilter(id.index - 1);
+}
+bool PhysicsWorld::isTrigger(BodyId id) const { const Body* b = impl_->get(id); return b && b->trigger; }
+
+void PhysicsWorld::setLayer(BodyId id, int layer) {
+    Body* b = impl_->get(id);
+    if (!b || layer < 0 || layer >= kLayerCount || b->layer == layer) return;
+    b->layer = layer;
+    impl_->refilter(id.index - 1);
+}
+int PhysicsWorld::layer(BodyId id) const { const Body* b = impl_->get(id); return b ? b->layer : 0; }
+
+void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
+    Body* b = impl_->get(id);
+    if (!b || b->kind == kind) return;
+    bool meshNeedsHull = b->shapeDef.type == ShapeType::Mesh && !b->shapeDef.convex &&
+                         (kind == BodyKind::Dynamic) != (b->kind == BodyKind::Dynamic);
+    b->kind = kind;
+    if (meshNeedsHull) {
+        setShape(id, b->shapeDef);
+        return;
+    }
+    impl_->refilter(id.index - 1);
+}
+BodyKind PhysicsWorld::kind(BodyId id) const { const Body* b = impl_->get(id); return b ? b->kind : BodyKind::Static; }
+
+void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
+    Body* b = impl_->get(id);
+    if (!b) return;
+    uint32_t slot = id.index - 1;
+    impl_->wakeTouching(slot);
+    impl_->world.removeRigidBody(b->rb.get());
+    BuiltShape fresh = buildShape(shape, b->kind == BodyKind::Dynamic);
+    b->rb->setCollisionShape(fresh.shape.get());
+    b->shape = std::move(fresh);
+    b->shapeDef = shape;
+    impl_->rebuild(slot, false);
+    b->rb->activate(true);
+}
+ShapeType PhysicsWorld::shapeType(BodyId id) const { const Body* b = impl_->get(id); return b ? b->shapeDef.type : ShapeType::Box; }
+
+void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
+    Body* b = impl_->get(id);
+    if (!b || !finite(position)) return;
+    btTransform t(bt(rotation.normalized()), bt(position));
+    b->rb->setWorldTransform(t);
+    // A kinematic body keeps its previous pose as the interpolation pose, so that Bullet derives its
+    // velocity from the move and it pushes what it meets; everything else simply jumps.
+    if (b->kind != BodyKind::Kinematic) b->rb->setInterpolationWorldTransform(t);
+    impl_->world.updateSingleAabb(b->rb.get());
+    if (b->kind == BodyKind::Static) impl_->wakeTouching(id.index - 1);
+    else b->rb->activate(true);
+}
+Vec3 PhysicsWorld::position(BodyId id) const { const Body* b = impl_->get(id); return b ? fromBt(b->rb->getWorldTransform().getOrigin()) : Vec3{}; }
+Quat PhysicsWorld::rotation(BodyId id) const { const Body* b = impl_->get(id); return b ? fromBt(b->rb->getWorldTransform().getRotation()) : Quat{}; }
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+    Body* b = impl_->get(id);
+    if (!b || !(mass > 0) || !std::isfinite(mass)) return;
+    b->mass = mass;
+    if (b->kind == BodyKind::Dynamic) {
+        btVector3 inertia(0, 0, 0);
+        b->rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        b->rb->setMassProps(mass, inertia);
+        b->rb->updateInertiaTensor();
+        Impl::applyConstraints(*b);
+    }
+}
+float PhysicsWorld::mass(BodyId id) const { const Body* b = impl_->get(id); return b ? b->mass : 0.0f; }
+
+void PhysicsWorld::setUseGravity(BodyId id, bool on) {
+    Body* b = impl_->get(id);
+    if (!b) return;
+    b->useGravity = on;
+    b->rb->setGravity(on && b->kind == BodyKind::Dynamic ? impl_->world.getGravity() : btVector3(0, 0, 0));
+    b->rb->activate(true);
+}
+bool PhysicsWorld::useGravity(BodyId id) const { const Body* b = impl_->get(id); return b && b->useGravity; }
+
+void PhysicsWorld::setDrag(BodyId id, float linear, float angular) {
+    if (Body* b = impl_->get(id)) b->rb->setDamping(clamp01(linear), clamp01(angular));
+}
+
+void PhysicsWorld::setVelocity(BodyId id, Vec3 v) {
+    Body* b = impl_->get(id);
+    if (!b || b->kind != BodyKind::Dynamic || !finite(v)) return;
+    b->rb->setLinearVelocity(bt(v));
+    b->rb->activate(true);
+}
+Vec3 PhysicsWorld::velocity(BodyId id) const { const Body* b = impl_->get(id); return b ? fromBt(b->rb->getLinearVelocity()) : Vec3{}; }
+
+void PhysicsWorld::setAngularVelocity(BodyId id, Vec3 v) {
+    Body* b = impl_->get(id);
+    if (!b || b->kind != BodyKind::Dynamic || !finite(v)) return;
+    float len = v.length();
+    if (len > b->maxAngularVelocity && len > 0) v = v * (b->maxAngularVelocity / len);
+    b->rb->setAngularVelocity(bt(v));
+    b->rb->activate(true);
+}
+Vec3 PhysicsWorld::angularVelocity(BodyId id) const { const Body* b = impl_->get(id); return b ? fromBt(b->rb->getAngularVelocity()) : Vec3{}; }
+
+void PhysicsWorld::setMaxAngularVelocity(BodyId id, float w) {
+    if (Body* b = impl_->get(id)) b->maxAngularVelocity = std::isfinite(w) ? std::max(0.0f, w) : b->maxAngularVelocity;
+}
+float PhysicsWorld::maxAngularVelocity(BodyId id) const { const Body* b = impl_->get(id); return b ? b->maxAngularVelocity : 0.0f; }
+
+void PhysicsWorld::setConstraints(BodyId id, uint32_t flags) {
+    Body* b = impl_->get(id);
+    if (!b) return;
+    b->constraints = flags & FreezeAll;
+    Impl::applyConstraints(*b);
+    b->rb->activate(true);
+}
+uint32_t PhysicsWorld::constraints(BodyId id) const { const Body* b = impl_->get(id); return b ? b->constraints : 0; }
+
+void PhysicsWorld::setMaterial(BodyId id, float friction, float restitution) {
+    if (Body* b = impl_->get(id)) { b->rb->setFriction(friction); b->rb->setRestitution(restitution); }
+}
+
+// ============================================================================================
+// [FORCES]
+
+void PhysicsWorld::addForce(BodyId id, Vec3 f, ForceMode mode) {
+    Body* b = impl_->get(id);
+    if (!b || b->kind != BodyKind::Dynamic || !finite(f)) return;
+    btRigidBody* rb = b->rb.get();
+    switch (mode) {
+    case ForceMode::Force: rb->applyCentralForce(bt(f)); break;
+    case ForceMode::Acceleration: rb->applyCentralForce(bt(f * b->mass)); break;
+    case ForceMode::Impulse: rb->applyCentralImpulse(bt(f)); break;
+    case ForceMode::VelocityChange: rb->applyCentralImpulse(bt(f * b->mass)); break;
+    }
+    rb->activate(true);
+}
+
+void PhysicsWorld::addRelativeForce(BodyId id, Vec3 f, ForceMode mode) {
+    const Body* b = impl_->get(id);
+    if (!b) return;
+    addForce(id, fromBt(b->rb->getWorldTransform().getBasis() * bt(f)), mode);
+}
+
+void PhysicsWorld::addTorque(BodyId id, Vec3 t, ForceMode mode) {
+    Body* b = impl_->get(id);
+    if (!b || b->kind != BodyKind::Dynamic || !finite(t)) return;
+    btRigidBody* rb = b->rb.get();
+    // The mass-free modes scale by the world inertia tensor, so that the change in spin is the same
+    // whatever the body's mass and shape.
+    auto inertia = [rb](const btVector3& v) {
+        const btMatrix3x3& invI = rb->getInvInertiaTensorWorld();
+        if (std::fabs(invI.determinant()) < 1e-20) return btVector3(0, 0, 0);
+        return invI.inverse() * v;
+    };
+    switch (mode) {
+    case ForceMode::Force: rb->applyTorque(bt(t)); break;
+    case ForceMode::Acceleration: rb->applyTorque(inertia(bt(t))); break;
+    case ForceMode::Impulse: rb->applyTorqueImpulse(bt(t)); break;
+    case ForceMode::VelocityChange: rb->applyTorqueImpulse(inertia(bt(t))); break;
+    }
+    rb->activate(true);
+}
+
+void PhysicsWorld::addRelativeTorque(BodyId id, Vec3 t, ForceMode mode) {
+    const Body* b = impl_->get(id);
+    if (!b) return;
+    addTorque(id, fromBt(b->rb->getWorldTransform().getBasis() * bt(t)), mode);
+}
+
+void PhysicsWorld::addForceAtPosition(BodyId id, Vec3 f, Vec3 p, ForceMode mode) {
+    Body* b = impl_->get(id);
+    if (!b || b->kind != BodyKind::Dynamic || !finite(f) || !finite(p)) return;
+    btRigidBody* rb = b->rb.get();
+    btVector3 rel = bt(p) - rb->getCenterOfMassPosition();
+    btVector3 force = bt(f);
+    if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) force *= b->mass;
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb->applyForce(force, rel);
+    else rb->applyImpulse(force, rel);
+    rb->activate(true);
+}
+
+void PhysicsWorld::wake(BodyId id) { if (Body* b = impl_->get(id)) b->rb->activate(true); }
+bool PhysicsWorld::sleeping(BodyId id) const {
+    const Body* b = impl_->get(id);
+    return b && b->kind == BodyKind::Dynamic && b->rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+Bounds PhysicsWorld::bounds(BodyId id) const {
+    const Body* b = impl_->get(id);
+    if (!b) return {};
+    btVector3 mn, mx;
+    b->rb->getCollisionShape()->getAabb(b->rb->getWorldTransform(), mn, mx);
+    return {fromBt(mn), fromBt(mx)};
+}
+Vec3 PhysicsWorld::closestPointOnBounds(BodyId id, Vec3 p) const {
+    if (!valid(id)) return p;
+    return bounds(id).closestPoint(p);
+}
+
+void PhysicsWorld::ignoreCollision(BodyId ia, BodyId ib, bool ignore) {
+    Impl& w = *impl_;
+    Body* a = w.get(ia);
+    Body* b = w.get(ib);
+    if (!a || !b || ia == ib) return;
+    uint32_t sa = ia.index - 1, sb = ib.index - 1;
+    uint64_t key = pairKey(sa, sb);
+    if (ignore == (w.ignored.count(key) != 0)) return;
+    if (ignore) {
+        w.ignored.insert(key);
+        a->ignores.push_back(sb);
+        b->ignores.push_back(sa);
+    } else {
+        w.ignored.erase(key);
+        a->ignores.erase(std::remove(a->ignores.begin(), a->ignores.end(), sb), a->ignores.end());
+        b->ignores.erase(std::remove(b->ignores.begin(), b->ignores.end(), sa), b->ignores.end());
+    }
+    w.refilter(sb);
+}
+bool PhysicsWorld::ignoring(BodyId a, BodyId b) const {
+    if (!valid(a) || !valid(b)) return false;
+    return impl_->ignored.count(pairKey(a.index - 1, b.index - 1)) != 0;
+}
+
+// ============================================================================================
+// [JOINTS]
+
+namespace {
+// A frame whose X axis is `axis`, as Bullet's cone-twist joint twists about X.
+btMatrix3x3 frameAlong(Vec3 axis) {
+    btVector3 x = bt(axis.normalized());
+    if (x.length2() < 1e-12) x = btVector3(1, 0, 0);
+    btVector3 y, z;
+    btPlaneSpace1(x, y, z);
+    return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+}
+}  // namespace
+
+static JointId addJoint(PhysicsWorld::Impl& w, std::unique_ptr<btTypedConstraint> c, uint32_t a, uint32_t b) {
+    uint32_t slot;
+    if (!w.freeJoints.empty()) { slot = w.freeJoints.back(); w.freeJoints.pop_back(); }
+    else { slot = uint32_t(w.joints.size()); w.joints.emplace_back(); }
+    Joint& j = w.joints[slot];
+    j.alive = true;
+    j.c = std::move(c);
+    j.a = a;
+    j.b = b;
+    // Joined limbs must not fight each other.
+    w.world.addConstraint(j.c.get(), true);
+    w.bodies[a].joints.push_back(slot);
+    w.bodies[a].rb->activate(true);
+    if (b != UINT32_MAX) { w.bodies[b].joints.push_back(slot); w.bodies[b].rb->activate(true); }
+    return {slot + 1, j.generation};
+}
+
+JointId PhysicsWorld::createHinge(BodyId ia, BodyId ib, const HingeDef& def) {
+    Impl& w = *impl_;
+    Body* a = w.get(ia);
+    Body* b = w.get(ib);
+    if (!a || (ib && !b) || ia == ib) return {};
+    const btTransform& ta = a->rb->getWorldTransform();
+    btVector3 axis = bt(def.axis.normalized());
+    if (axis.length2() < 1e-12) axis = btVector3(1, 0, 0);
+    std::unique_ptr<btHingeConstraint> h;
+    if (b) {
+        const btTransform& tb = b->rb->getWorldTransform();
+        h = std::make_unique<btHingeConstraint>(*a->rb, *b->rb, ta.invXform(bt(def.anchor)), tb.invXform(bt(def.anchor)),
+                                                ta.getBasis().transpose() * axis, tb.getBasis().transpose() * axis);
+    } else {
+        h = std::make_unique<btHingeConstraint>(*a->rb, ta.invXform(bt(def.anchor)), ta.getBasis().transpose() * axis);
+    }
+    if (def.useLimits) h->setLimit(def.lowerDeg * kDeg2Rad, def.upperDeg * kDeg2Rad);
+    return addJoint(w, std::move(h), ia.index - 1, b ? ib.index - 1 : UINT32_MAX);
+}
+
+JointId PhysicsWorld::createConeTwist(BodyId ia, BodyId ib, const ConeTwistDef& def) {
+    Impl& w = *impl_;
+    Body* a = w.get(ia);
+    Body* b = w.get(ib);
+    if (!a || (ib && !b) || ia == ib) return {};
+    btTransform world(frameAlong(def.twistAxis), bt(def.anchor));
+    btTransform fa = a->rb->getWorldTransform().inverse() * world;
+    std::unique_ptr<btConeTwistConstraint> c;
+    if (b) c = std::make_unique<btConeTwistConstraint>(*a->rb, *b->rb, fa, b->rb->getWorldTransform().inverse() * world);
+    else c = std::make_unique<btConeTwistConstraint>(*a->rb, fa);
+    c->setLimit(def.swing1Deg * kDeg2Rad, def.swing2Deg * kDeg2Rad, def.twistDeg * kDeg2Rad);
+    return addJoint(w, std::move(c), ia.index - 1, b ? ib.index - 1 : UINT32_MAX);
+}
+
+JointId PhysicsWorld::createFixed(BodyId ia, BodyId ib) {
+    Impl& w = *impl_;
+    Body* a = w.get(ia);
+    Body* b = w.get(ib);
+    if (!a || (ib && !b) || ia == ib) return {};
+    btTransform world = a->rb->getWorldTransform();
+    btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
+    btTransform tb = b ? b->rb->getWorldTransform() : btTransform::getIdentity();
+    auto c = std::make_unique<btFixedConstraint>(*a->rb, rbB, btTransform::getIdentity(), tb.inverse() * world);
+    return addJoint(w, std::move(c), ia.index - 1, b ? ib.index - 1 : UINT32_MAX);
+}
+
+void PhysicsWorld::destroyJoint(JointId id) {
+    Impl& w = *impl_;
+    if (id.index == 0 || id.index > w.joints.size()) return;
+    uint32_t slot = id.index - 1;
+    Joint& j = w.joints[slot];
+    if (!j.alive || j.generation != id.generation) return;
+    w.world.removeConstraint(j.c.get());
+    for (uint32_t s : {j.a, j.b}) {
+        if (s == UINT32_MAX) continue;
+        auto& v = w.bodies[s].joints;
+        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+        w.bodies[s].rb->activate(true);
+    }
+    uint32_t gen = j.generation + 1;
+    j = Joint{};
+    j.generation = gen == 0 ? 1 : gen;
+    w.freeJoints.push_back(slot);
+}
+
+bool PhysicsWorld::valid(JointId id) const {
+    if (id.index == 0 || id.index > impl_->joints.size()) return false;
+    const Joint& j = impl_->joints[id.index - 1];
+    return j.alive && j.generation == id.generation;
+}
+
+// ============================================================================================
+// [STEP]
+
+void PhysicsWorld::step(float dt) {
+    Impl& w = *impl_;
+    w.triggerEvents.clear();
+    w.collisionEvents.clear();
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+
+    w.optimizeIfNeeded();
+    for (uint32_t s : w.dynamics) w.bodies[s].preStepVelocity = fromBt(w.bodies[s].rb->getLinearVelocity());
+    w.world.stepSimulation(dt, 0, dt);
+    w.afterStep();
+
+    // Which pairs touch now. A trigger pair needs real overlap; a solid pair counts from the first
+    // contact point Bullet keeps (it keeps them a hair before the surfaces meet).
+    w.triggerPairs.clear();
+    w.contactPairs.clear();
+    const int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        uint32_t s0 = uint32_t(m->getBody0()->getUserIndex()), s1 = uint32_t(m->getBody1()->getUserIndex());
+        const Body& a = w.bodies[s0];
+        const Body& b = w.bodies[s1];
+        if (!a.enabled || !b.enabled) continue;
+        if (a.trigger || b.trigger) {
+            bool overlap = false;
+            for (int p = 0; p < points && !overlap; ++p) overlap = m->getContactPoint(p).getDistance() < 0;
+            if (overlap) w.triggerPairs.push_back(pairKey(s0, s1));
+        } else if (a.kind == BodyKind::Dynamic || b.kind == BodyKind::Dynamic) {
+            w.contactPairs.emplace_back(pairKey(s0, s1), m);
+        }
+    }
+    std::sort(w.triggerPairs.begin(), w.triggerPairs.end());
+    w.triggerPairs.erase(std::unique(w.triggerPairs.begin(), w.triggerPairs.end()), w.triggerPairs.end());
+    std::sort(w.contactPairs.begin(), w.contactPairs.end(), [](auto& x, auto& y) { return x.first < y.first; });
+
+    // Trigger reports: the trigger first in each event.
+    auto triggerEvent = [&](uint64_t key, TriggerPhase phase) {
+        uint32_t s0 = uint32_t(key >> 32), s1 = uint32_t(key);
+        if (!w.bodies[s0].trigger) std::swap(s0, s1);
+        w.triggerEvents.push_back({w.idOf(s0), w.idOf(s1), w.bodies[s0].user, w.bodies[s1].user, phase});
+    };
+    {
+        size_t i = 0, j = 0;
+        const auto& cur = w.triggerPairs;
+        const auto& prev = w.triggerPairsPrev;
+        while (i < cur.size() || j < prev.size()) {
+            if (j == prev.size() || (i < cur.size() && cur[i] < prev[j])) { triggerEvent(cur[i], TriggerPhase::Enter); triggerEvent(cur[i], TriggerPhase::Stay); ++i; }
+            else if (i == cur.size() || prev[j] < cur[i]) { triggerEvent(prev[j], TriggerPhase::Exit); ++j; }
+            else { triggerEvent(cur[i], TriggerPhase::Stay); ++i; ++j; }
+        }
+    }
+    std::swap(w.triggerPairs, w.triggerPairsPrev);
+
+    // Collision begin: pairs in contact now that were not at the end of the last step.
+    {
+        size_t j = 0;
+        const auto& prev = w.contactPairsPrev;
+        for (const auto& [key, m] : w.contactPairs) {
+            while (j < prev.size() && prev[j] < key) ++j;
+            if (j < prev.size() && prev[j] == key) continue;
+            uint32_t s0 = uint32_t(m->getBody0()->getUserIndex()), s1 = uint32_t(m->getBody1()->getUserIndex());
+            const Body& a = w.bodies[s0];
+            const Body& b = w.bodies[s1];
+            CollisionEvent e;
+            e.self = w.idOf(s0);
+            e.other = w.idOf(s1);
+            e.selfUser = a.user;
+            e.otherUser = b.user;
+            Vec3 va = a.kind == BodyKind::Dynamic ? a.preStepVelocity : fromBt(a.rb->getLinearVelocity());
+            Vec3 vb = b.kind == BodyKind::Dynamic ? b.preStepVelocity : fromBt(b.rb->getLinearVelocity());
+            e.relativeVelocity = va - vb;
+            e.contactCount = std::min(m->getNumContacts(), kMaxReportedContacts);
+            for (int p = 0; p < e.contactCount; ++p) {
+                const btManifoldPoint& cp = m->getContactPoint(p);
+                // Bullet's normal points from body 1 into body 0, that is from `other` toward `self`.
+                e.contacts[size_t(p)] = {fromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f), fromBt(cp.m_normalWorldOnB),
+                                         float(cp.getDistance())};
+            }
+            w.collisionEvents.push_back(e);
+        }
+    }
+    w.contactPairsPrev.clear();
+    for (const auto& [key, m] : w.contactPairs) w.contactPairsPrev.push_back(key);
+}
+
+const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->triggerEvents; }
+const std::vector<CollisionEvent>& PhysicsWorld::collisionEvents() const { return impl_->collisionEvents; }
+
+void PhysicsWorld::optimize() {
+    impl_->broadphase.optimize();
+    impl_->insertsSinceOptimize = 0;
+}
+
+WorldStats PhysicsWorld::stats() const {
+    WorldStats s;
+    s.bodies = impl_->liveBodies;
+    for (uint32_t d : impl_->dynamics)
+        if (impl_->bodies[d].rb->isActive()) ++s.activeDynamic;
+    s.manifolds = impl_->dispatcher.getNumManifolds();
+    s.triggerPairs = int(impl_->triggerPairsPrev.size());
+    return s;
+}
+
+// ============================================================================================
+// [QUERIES]
+
+namespace {
+
+struct RayCollector : btBroadphaseRayCallback {
+    const PhysicsWorld::Impl* w;
+    Vec3 o, d;
+    float maxT;
+    uint32_t mask;
+    QueryTriggers triggers;
+    bool all = false;
+    RayHit best;
+    bool found = false;
+    std::vector<RayHit>* out = nullptr;
+
+    RayCollector(const PhysicsWorld::Impl* w_, Vec3 o_, Vec3 d_, float maxT_, uint32_t mask_, QueryTriggers t_)
+        : w(w_), o(o_), d(d_), maxT(maxT_), mask(mask_), triggers(t_) {
+        btVector3 dir = bt(d);
+        m_rayDirectionInverse[0] = dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0];
+        m_rayDirectionInverse[1] = dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1];
+        m_rayDirectionInverse[2] = dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = maxT;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Body& b = w->bodies[size_t(obj->getUserIndex())];
+        if (!w->visible(b, mask, triggers)) return true;
+        float t;
+        Vec3 n;
+        float limit = all || !found ? maxT : best.distance;
+        if (!w->rayBody(b, o, d, limit, t, n)) return true;
+        RayHit h{w->idOf(uint32_t(obj->getUserIndex())), b.user, o + d * t, n, t};
+        if (all) out->push_back(h);
+        else if (!found || t < best.distance) { best = h; found = true; }
+        return true;
+    }
+};
+
+struct OverlapCollector : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl* w;
+    Vec3 c;
+    float r;
+    uint32_t mask;
+    QueryTriggers triggers;
+    std::vector<BodyId>* out = nullptr;  // null: stop at the first
+    bool any = false;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Body& b = w->bodies[size_t(obj->getUserIndex())];
+        if (!w->visible(b, mask, triggers) || !w->sphereTouches(b, c, r)) return true;
+        any = true;
+        if (!out) return false;
+        out->push_back(w->idOf(uint32_t(obj->getUserIndex())));
+        return true;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, RayHit* hit,
+                           QueryTriggers triggers) const {
+    Vec3 d = direction.normalized();
+    if (!finite(origin) || d.lengthSq() == 0 || !(maxDistance > 0) || mask == 0) return false;
+    float maxT = std::min(maxDistance, kMaxRayDistance);
+    impl_->optimizeIfNeeded();
+    RayCollector cb(impl_.get(), origin, d, maxT, mask, triggers);
+    const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
+    if (cb.found && hit) *hit = cb.best;
+    return cb.found;
+}
+
+int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, std::vector<RayHit>& out,
+                             QueryTriggers triggers) const {
+    Vec3 d = direction.normalized();
+    if (!finite(origin) || d.lengthSq() == 0 || !(maxDistance > 0) || mask == 0) return 0;
+    float maxT = std::min(maxDistance, kMaxRayDistance);
+    size_t first = out.size();
+    impl_->optimizeIfNeeded();
+    RayCollector cb(impl_.get(), origin, d, maxT, mask, triggers);
+    cb.all = true;
+    cb.out = &out;
+    const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
+    std::sort(out.begin() + std::ptrdiff_t(first), out.end(), [](const RayHit& a, const RayHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.body.index < b.body.index);
+    });
+    return int(out.size() - first);
+}
+
+bool PhysicsWorld::linecast(Vec3 a, Vec3 b, uint32_t mask, RayHit* hit, QueryTriggers triggers) const {
+    Vec3 d = b - a;
+    float len = d.length();
+    if (len <= 0) return false;
+    return raycast(a, d / len, len, mask, hit, triggers);
+}
+
+int PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t mask, std::vector<BodyId>& out,
+                                QueryTriggers triggers) const {
+    if (!finite(center) || !(radius >= 0) || !std::isfinite(radius) || mask == 0) return 0;
+    size_t first = out.size();
+    impl_->optimizeIfNeeded();
+    OverlapCollector cb;
+    cb.w = impl_.get();
+    cb.c = center;
+    cb.r = radius;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.out = &out;
+    Vec3 e{radius, radius, radius};
+    const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
+    std::sort(out.begin() + std::ptrdiff_t(first), out.end(), [](BodyId x, BodyId y) { return x.index < y.index; });
+    return int(out.size() - first);
+}
+
+bool PhysicsWorld::checkSphere(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers) const {
+    if (!finite(center) || !(radius >= 0) || !std::isfinite(radius) || mask == 0) return false;
+    impl_->optimizeIfNeeded();
+    OverlapCollector cb;
+    cb.w = impl_.get();
+    cb.c = center;
+    cb.r = radius;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    Vec3 e{radius, radius, radius};
+    const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
+    return cb.any;
+}
+
+// ============================================================================================
+// [LAYERS]
+
+LayerNames& LayerNames::instance() {
+    static LayerNames names;
+    return names;
+}
+
+LayerNames::LayerNames() { reset(); }
+
+void LayerNames::reset() {
+    for (auto& n : names_) n.clear();
+    names_[0] = "Default";
+    names_[1] = "TransparentFX";
+    names_[2] = "Ignore Raycast";
+    names_[4] = "Water";
+    names_[5] = "UI";
+}
+
+int LayerNames::nameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i)
+        if (names_[size_t(i)] == name) return i;
+    return -1;
+}
+
+const std::string& LayerNames::layerToName(int layer) const {
+    static const std::string empty;
+    return layer >= 0 && layer < kLayerCount ? names_[size_t(layer)] : empty;
+}
+
+bool LayerNames::setName(int layer, std::string name) {
+    if (layer < 0 || layer >= kLayerCount) return false;
+    names_[size_t(layer)] = std::move(name);
+    return true;
+}
+
+uint32_t LayerNames::mask(std::initializer_list<std::string_view> names) const {
+    uint32_t m = 0;
+    for (auto n : names) {
+        int l = nameToLayer(n);
+        if (l >= 0) m |= 1u << l;
+    }
+    return m;
+}
+
+}  // namespace nr::phys
