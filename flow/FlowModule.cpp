@@ -1,1 +1,0 @@
-// Game flow behaviours register themselves from their own files.
