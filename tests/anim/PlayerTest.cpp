@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationPlayer.h"
+
+using namespace nr;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// A clip moving the object's x from 0 to `to` over `length` seconds.
+AnimationClipPtr clip(const char* name, float length, WrapMode wrap = WrapMode::Default, float to = 1,
+                      std::vector<ClipEvent> events = {}, const char* path = "") {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = name;
+    c->length = length;
+    c->wrapMode = wrap;
+    TransformTrack t;
+    t.path = path;
+    t.property = TrackProperty::Position;
+    t.vecKeys = {{0, {0, 0, 0}}, {length, {to, 0, 0}}};
+    c->tracks.push_back(t);
+    c->events = std::move(events);
+    return c;
+}
+
+ClipEvent event(float time, const char* fn) {
+    ClipEvent e;
+    e.time = time;
+    e.function = fn;
+    return e;
+}
+
+void run(AnimationPlayer& p, float seconds) {
+    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) p.advance(kDt);
+}
+
+float poseX(AnimationPlayer& p) {
+    for (const PoseTarget& t : p.sample())
+        if (t.animated && t.path.empty() && t.property == TrackProperty::Position) return t.vec.x;
+    return NAN;
+}
+
+}  // namespace
+
+TEST(AnimationPlayer, PlayStartsFromTheBeginningAndStopsTheLayer) {
+    AnimationPlayer p;
+    p.addClip(clip("walk", 1, WrapMode::Loop));
+    p.addClip(clip("idle", 1, WrapMode::Loop));
+    p.addClip(clip("wave", 1, WrapMode::Loop));
+    p.setLayer("wave", 1);
+    p.play("walk");
+    p.play("wave");
+    run(p, 0.5f);
+    p.play("idle");
+    EXPECT_TRUE(p.isPlaying("idle"));
+    EXPECT_FALSE(p.isPlaying("walk"));   // same layer: replaced
+    EXPECT_TRUE(p.isPlaying("wave"));    // other layer: left alone
+    EXPECT_EQ(p.state("idle")->time, 0);
+    run(p, 0.25f);
+    p.play("idle");
+    EXPECT_EQ(p.state("idle")->time, 0) << "play rewinds a clip that is already playing";
+    EXPECT_FALSE(p.play("nope"));
+}
+
+TEST(AnimationPlayer, CrossFadeLeavesTheRightClipPlayingAtTheRightTime) {
+    AnimationPlayer p;
+    p.addClip(clip("idle", 2, WrapMode::Loop, 0));
+    p.addClip(clip("run", 2, WrapMode::Loop, 10));
+    p.play("idle");
+    run(p, 0.5f);
+    ASSERT_TRUE(p.crossFade("run", 0.4f));
+    struct Step { float after; bool idle, run; float runWeight; } steps[] = {
+        {0.1f, true, true, 0.25f}, {0.1f, true, true, 0.5f}, {0.15f, true, true, 0.875f}, {0.1f, false, true, 1.0f},
+        {1.0f, false, true, 1.0f},
+    };
+    for (const Step& s : steps) {
+        run(p, s.after);
+        EXPECT_EQ(p.isPlaying("idle"), s.idle) << "after +" << s.after;
+        EXPECT_EQ(p.isPlaying("run"), s.run);
+        EXPECT_NEAR(p.state("run")->weight, s.runWeight, 0.02f);
+    }
+    // Cross-fading to a clip that already plays keeps its play head.
+    float before = p.state("run")->time;
+    p.crossFade("run", 0.3f);
+    EXPECT_EQ(p.state("run")->time, before);
+}
+
+TEST(AnimationPlayer, CrossFadeBlendsThePose) {
+    AnimationPlayer p;
+    auto still = [](const char* n, float x) {
+        auto c = std::make_shared<AnimationClip>();
+        c->name = n;
+        c->length = 1;
+        c->wrapMode = WrapMode::Loop;
+        c->tracks.push_back({"", TrackProperty::Position, {{0, {x, 0, 0}}}, {}});
+        return c;
+    };
+    p.addClip(still("a", 0));
+    p.addClip(still("b", 4));
+    p.play("a");
+    p.crossFade("b", 1.0f);
+    run(p, 0.25f);
+    EXPECT_NEAR(poseX(p), 1.0f, 0.1f);
+    run(p, 0.5f);
+    EXPECT_NEAR(poseX(p), 3.0f, 0.1f);
+    run(p, 0.5f);
+    EXPECT_NEAR(poseX(p), 4.0f, 1e-5f);
+}
+
+TEST(AnimationPlayer, QueuedClipStartsWhenWhatPlaysHasCompleted) {
+    AnimationPlayer p;
+    p.addClip(clip("attack", 1.0f, WrapMode::Once));
+    p.addClip(clip("idle", 2.0f, WrapMode::Loop));
+    p.crossFade("attack", 0.2f);
+    p.crossFadeQueued("idle", 0.2f);
+    EXPECT_FALSE(p.isPlaying("idle"));
+    EXPECT_EQ(p.queuedCount(), 1);
+    run(p, 0.95f);
+    EXPECT_TRUE(p.isPlaying("attack"));
+    EXPECT_FALSE(p.isPlaying("idle"));
+    run(p, 0.1f);
+    EXPECT_FALSE(p.isPlaying("attack"));
+    EXPECT_TRUE(p.isPlaying("idle"));
+    EXPECT_EQ(p.queuedCount(), 0);
+    EXPECT_LT(p.state("idle")->time, 0.1f);  // from its beginning
+}
+
+TEST(AnimationPlayer, QueueWaitsForEveryClipAndStopClearsIt) {
+    AnimationPlayer p;
+    p.addClip(clip("a", 0.5f, WrapMode::Once));
+    p.addClip(clip("b", 1.0f, WrapMode::Once));
+    p.addClip(clip("c", 1.0f, WrapMode::Once));
+    p.setLayer("b", 1);
+    p.play("a");
+    p.play("b");
+    p.playQueued("c");
+    run(p, 0.75f);
+    EXPECT_FALSE(p.isPlaying("a"));
+    EXPECT_FALSE(p.isPlaying("c")) << "b still plays on its own layer";
+    run(p, 0.3f);
+    EXPECT_TRUE(p.isPlaying("c"));
+    p.playQueued("a");
+    p.stop();
+    run(p, 2);
+    EXPECT_FALSE(p.isPlaying());
+}
+
+TEST(AnimationPlayer, OnceClipEndsAfterItsLengthHoldingItsFinalPose) {
+    AnimationPlayer p;
+    p.addClip(clip("open", 1.0f, WrapMode::Once, 5));
+    p.play("open");
+    run(p, 0.5f);
+    EXPECT_NEAR(poseX(p), 2.5f, 0.01f);
+    int steps = 0;
+    while (p.isPlaying("open") && steps < 100) {
+        p.advance(kDt);
+        ++steps;
+    }
+    EXPECT_NEAR(steps * kDt, 0.5f, kDt + 1e-4f);
+    EXPECT_NEAR(poseX(p), 5.0f, 1e-5f) << "the step that ends it still gives the end pose";
+    p.advance(kDt);
+    EXPECT_TRUE(std::isnan(poseX(p))) << "after that the clip no longer drives the object";
+}
+
+TEST(AnimationPlayer, WrapModesAndSpeed) {
+    AnimationPlayer p;
+    p.addClip(clip("x", 1.0f));
+    struct Case { WrapMode mode; float speed, after, local; bool playing; } cases[] = {
+        {WrapMode::Loop, 1, 1.25f, 0.25f, true},        {WrapMode::PingPong, 1, 1.25f, 0.75f, true},
+        {WrapMode::PingPong, 1, 2.25f, 0.25f, true},    {WrapMode::ClampForever, 1, 3, 1.0f, true},
+        {WrapMode::Once, 1, 1.5f, 0, false},            {WrapMode::Loop, 2, 0.75f, 0.5f, true},
+        {WrapMode::ClampForever, 0.5f, 1.0f, 0.5f, true}, {WrapMode::Default, 1, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        p.setClipWrapMode("x", c.mode);
+        p.play("x");
+        p.setSpeed("x", c.speed);
+        run(p, c.after);
+        EXPECT_EQ(p.isPlaying("x"), c.playing) << wrapModeName(c.mode) << " " << c.after;
+        if (c.playing) EXPECT_NEAR(p.localTime(*p.state("x")), c.local, 1e-3f) << wrapModeName(c.mode) << " " << c.after;
+    }
+    // The player's own wrap mode applies to clips that leave theirs at Default.
+    p.setClipWrapMode("x", WrapMode::Default);
+    p.setWrapMode(WrapMode::Loop);
+    p.setSpeed("x", 1);
+    p.play("x");
+    run(p, 3.5f);
+    EXPECT_TRUE(p.isPlaying("x"));
+    EXPECT_FLOAT_EQ(p.length("x"), 1);
+    EXPECT_FLOAT_EQ(p.length("missing"), 0);
+}
+
+TEST(AnimationPlayer, HigherLayersOverrideLowerOnes) {
+    AnimationPlayer p;
+    p.addClip(clip("walk", 1, WrapMode::Loop, 0));
+    p.addClip(clip("attack", 1, WrapMode::Once, 8));
+    p.setLayer("attack", 2);
+    p.play("walk");
+    p.play("attack");
+    run(p, 0.5f);
+    EXPECT_NEAR(poseX(p), 4.0f, 0.05f);
+    EXPECT_TRUE(p.isPlaying("walk"));
+}
+
+TEST(AnimationPlayer, EventsFireOncePerCrossingIncludingAtTimeZeroAndEachLoop) {
+    AnimationPlayer p;
+    p.addClip(clip("step", 1.0f, WrapMode::Loop, 1, {event(0, "Start"), event(0.5f, "Step"), event(1.0f, "End")}));
+    p.play("step");
+    std::vector<std::string> fired;
+    for (int i = 0; i < int(std::lround(2.6f / kDt)); ++i) {
+        p.advance(kDt);
+        for (const FiredEvent& e : p.firedEvents()) fired.push_back(e.event->function);
+    }
+    // Loop boundaries at 1 and 2 fire both "End" and the next "Start" (same instant).
+    std::vector<std::string> want = {"Start", "Step", "End", "Start", "Step", "End", "Start", "Step"};
+    EXPECT_EQ(fired, want);
+}
+
+TEST(AnimationPlayer, EventHandlersMayChangeThePlayer) {
+    AnimationPlayer p;
+    p.addClip(clip("open", 0.5f, WrapMode::Once, 1, {event(0.5f, "Opened")}));
+    p.addClip(clip("swing", 1.0f, WrapMode::Loop));
+    p.play("open");
+    int handled = 0;
+    for (int i = 0; i < 60; ++i) {
+        p.advance(kDt);
+        for (const FiredEvent& e : p.firedEvents()) {
+            EXPECT_EQ(e.event->function, "Opened");
+            ++handled;
+            // Rebuilding the player from a handler must not disturb the event being handled.
+            p.removeClip("open");
+            p.play("swing");
+        }
+    }
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(p.isPlaying("swing"));
+    EXPECT_FALSE(p.hasClip("open"));
+}
+
+TEST(AnimationPlayer, AddClipUnderANewNameAndDefaultClip) {
+    AnimationPlayer p;
+    auto die = clip("die_2", 0.8f, WrapMode::Once);
+    p.addClip(die, "DeathAnimation");
+    EXPECT_TRUE(p.hasClip("DeathAnimation"));
+    EXPECT_FALSE(p.hasClip("die_2"));
+    EXPECT_FALSE(p.play());  // no default yet
+    p.setDefaultClip("DeathAnimation");
+    EXPECT_TRUE(p.play());
+    EXPECT_TRUE(p.isPlaying("DeathAnimation"));
+    EXPECT_FLOAT_EQ(p.length("DeathAnimation"), 0.8f);
+    EXPECT_TRUE(p.isPlaying());
+    p.stop("DeathAnimation");
+    EXPECT_FALSE(p.isPlaying());
+}
+
+TEST(AnimationPlayer, ChildPathsAreSeparateTargets) {
+    AnimationPlayer p;
+    p.addClip(clip("a", 1, WrapMode::Loop, 1, {}, "Arm"));
+    p.addClip(clip("b", 1, WrapMode::Loop, 1, {}, ""));
+    ASSERT_EQ(p.targets().size(), 2u);
+    p.play("a");
+    run(p, 0.5f);
+    const auto& pose = p.sample();
+    EXPECT_TRUE(pose[0].animated);
+    EXPECT_EQ(pose[0].path, "Arm");
+    EXPECT_FALSE(pose[1].animated);
+}
