@@ -1,0 +1,59 @@
+#pragma once
+// Automated play: runs a scenario script against the headless game, frame by frame, and reports
+// every expectation that did not hold with its line number. The commands are in docs/scenarios.md.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace nr {
+
+struct RunnerOptions {
+    float dt = 1.0f / 60.0f;
+    uint64_t seed = 1;
+    std::vector<std::string> dataRoots;  // the scene folder first, then the shipped data
+    std::string prefsPath;               // "" makes a fresh temporary store
+    bool printRoad = false;              // print each scene the game opened (the story demo)
+};
+
+struct ScenarioResult {
+    int passed = 0;
+    int failed = 0;
+    bool parseError = false;
+    std::vector<std::string> road;  // scenes opened, in order
+};
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(RunnerOptions opt, std::ostream& out);
+    ~ScenarioRunner();
+    ScenarioResult runFile(const std::string& path);
+    ScenarioResult runText(const std::string& text, const std::string& label);
+    Engine* engine() { return engine_.get(); }
+
+private:
+    struct Line { int number; std::vector<std::string> words; };
+    bool parse(const std::string& text, std::vector<Line>& out);
+    bool exec(const Line& l);
+    void fail(const Line& l, const std::string& what);
+    void pass() { ++result_.passed; }
+    void launch(const std::string& scene);
+    void shutdown();
+    void runFrame();
+    Object* target(const Line& l, const std::string& t);
+    Prefs& store();
+
+    RunnerOptions opt_;
+    std::ostream& out_;
+    std::string label_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Prefs> offline_;  // the store between launches
+    std::string tempPrefs_;
+    ScenarioResult result_;
+    long long lastSceneChanges_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace nr
