@@ -1,0 +1,19 @@
+#include "engine/render/RenderLog.h"
+
+#include <cstdio>
+
+namespace nr::gfx {
+namespace {
+RenderLogSink& sink() {
+    static RenderLogSink s;
+    return s;
+}
+void emit(bool err, const std::string& line) {
+    if (sink()) sink()(err, line);
+    else std::fprintf(stderr, "%s%s\n", err ? "error: " : "", line.c_str());
+}
+}  // namespace
+void setRenderLogSink(RenderLogSink s) { sink() = std::move(s); }
+void logError(const std::string& line) { emit(true, line); }
+void logInfo(const std::string& line) { emit(false, line); }
+}  // namespace nr::gfx
