@@ -118,6 +118,7 @@ void AgentSet::setNavMesh(NavMesh* mesh) {
             auto& a = *s.agent->impl_;
             a.unplace();
             if (a.wantsDestination) a.pending = true;
+            a.place();  // and plans a goal it had
         }
 }
 

@@ -112,7 +112,8 @@ public:
     AgentSet(const AgentSet&) = delete;
     AgentSet& operator=(const AgentSet&) = delete;
 
-    // The mesh all agents walk on (may be null); agents are placed on the new one at their next step.
+    // The mesh all agents walk on (may be null); agents are placed on the new one at once where
+    // they stand (or at their next step, once they stand on it).
     void setNavMesh(NavMesh* mesh);
     NavMesh* navMesh() const;
 

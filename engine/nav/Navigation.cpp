@@ -1,0 +1,433 @@
+// The navigation system and its components.
+//
+// [SECTION] registration
+// [SECTION] system: building the scene's mesh, advancing agents
+// [SECTION] NavMeshAgent
+// [SECTION] OffMeshLink and Navigation
+#include "engine/nav/Navigation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/System.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+// =====================================================================================================
+// [SECTION] registration
+// =====================================================================================================
+
+NR_REGISTER(NavMeshAgent, "Component",
+    NR_FIELD(speed), NR_FIELD(angularSpeed), NR_FIELD(acceleration), NR_FIELD(stoppingDistance),
+    NR_FIELD(autoBraking), NR_FIELD(radius), NR_FIELD(height), NR_FIELD(baseOffset), NR_FIELD(areaMask),
+    NR_FIELD(autoTraverseOffMeshLink), NR_FIELD(updatePosition), NR_FIELD(updateRotation),
+    NR_PROP("isStopped", isStopped), NR_PROP("hasPath", hasPath), NR_PROP("pathPending", pathPending),
+    NR_PROP("pathStatus", pathStatusCode), NR_PROP("remainingDistance", remainingDistance),
+    NR_PROP("velocity", velocity), NR_PROP("destination", destination), NR_PROP("isOnNavMesh", isOnNavMesh),
+    NR_PROP("isOnOffMeshLink", isOnOffMeshLink),
+    NR_OP(setDestination), NR_OP(stop), NR_OP(resume), NR_OP(setStopped), NR_OP(resetPath), NR_OP(warp),
+    NR_OP(move), NR_OP(completeOffMeshLink))
+
+NR_REGISTER(OffMeshLink, "Component",
+    NR_FIELD(start), NR_FIELD(end), NR_FIELD(startPoint), NR_FIELD(endPoint), NR_FIELD(bidirectional),
+    NR_FIELD(area), NR_FIELD(radius), NR_FIELD(activated))
+
+NR_REGISTER(NavMeshSource, "Component", NR_FIELD(size), NR_FIELD(center), NR_FIELD(walkable), NR_FIELD(area))
+
+NR_REGISTER(NavMeshSettings, "Component",
+    NR_FIELD(agentRadius), NR_FIELD(agentHeight), NR_FIELD(agentClimb), NR_FIELD(agentSlope),
+    NR_FIELD(cellSize), NR_FIELD(cellHeight), NR_FIELD(useCache))
+
+// =====================================================================================================
+// [SECTION] system: building the scene's mesh, advancing agents
+// =====================================================================================================
+
+namespace {
+
+std::optional<std::string> gCacheDir;  // unset: the user's cache folder
+
+uint32_t maskBits(int m) { return static_cast<uint32_t>(m); }
+
+float yawOf(Quat q) {
+    Vec3 f = q * Vec3::forward();
+    if (f.x * f.x + f.z * f.z < 1e-10f) return 0;
+    return std::atan2(f.x, f.z) * kRad2Deg;
+}
+
+class NavigationSystem : public System {
+public:
+    const char* name() const override { return "navigation"; }
+
+    void sceneOpened(Scene& scene) override { build(scene); }
+
+    void sceneClosing(Scene&) override {
+        agents_.setNavMesh(nullptr);
+        mesh_.reset();
+        links_.clear();
+        stats_ = {};
+    }
+
+    void advance(float dt) override {
+        if (!(dt > 0)) return;
+        syncLinks();
+        for (NavMeshAgent* c : members_) pushIn(*c);
+        agents_.update(dt);
+        for (NavMeshAgent* c : members_) pushOut(*c);
+    }
+
+    void join(NavMeshAgent& c) {
+        if (c.agentId) return;
+        Object& o = c.object();
+        Vec3 feet = o.position() - Vec3{0, c.baseOffset, 0};
+        c.agentId = agents_.add(feet, params(c));
+        if (nav::Agent* a = agents_.get(c.agentId)) a->setYaw(yawOf(o.rotation()));
+        c.writtenPosition = o.position();
+        c.writtenYaw = yawOf(o.rotation());
+        members_.push_back(&c);
+    }
+
+    void leave(NavMeshAgent& c) {
+        agents_.remove(c.agentId);
+        c.agentId = {};
+        members_.erase(std::remove(members_.begin(), members_.end(), &c), members_.end());
+    }
+
+    nav::Agent* agent(nav::AgentId id) const { return agents_.get(id); }
+    nav::NavMesh* mesh() const { return mesh_.get(); }
+    NavigationStats stats() const {
+        NavigationStats s = stats_;
+        s.agents = static_cast<int>(agents_.size());
+        return s;
+    }
+
+private:
+    static nav::AgentParams params(const NavMeshAgent& c) {
+        nav::AgentParams p;
+        p.radius = c.radius;
+        p.height = c.height;
+        p.speed = c.speed;
+        p.angularSpeed = c.angularSpeed;
+        p.acceleration = c.acceleration;
+        p.stoppingDistance = c.stoppingDistance;
+        p.autoBraking = c.autoBraking;
+        p.autoTraverseOffMeshLink = c.autoTraverseOffMeshLink;
+        p.areaMask = maskBits(c.areaMask);
+        return p;
+    }
+
+    // Fields may have changed since last frame, and game code may have moved or turned the object.
+    void pushIn(NavMeshAgent& c) {
+        nav::Agent* a = agents_.get(c.agentId);
+        if (!a) return;
+        a->params = params(c);
+        Object& o = c.object();
+        if (c.updatePosition) {
+            Vec3 now = o.position();
+            if ((now - c.writtenPosition).lengthSq() > 1e-8f) {
+                Vec3 feet = now - Vec3{0, c.baseOffset, 0};
+                Vec3 push = feet - a->position();
+                // A shove slides along the mesh; a jump across the level is a warp.
+                if (push.x * push.x + push.z * push.z > 4.0f || !a->isOnNavMesh()) a->warp(feet);
+                else a->move(push);
+            }
+        }
+        if (c.updateRotation) {
+            float yaw = yawOf(o.rotation());
+            if (std::fabs(std::remainder(yaw - c.writtenYaw, 360.0f)) > 1e-3f) a->setYaw(yaw);
+        }
+    }
+
+    void pushOut(NavMeshAgent& c) {
+        nav::Agent* a = agents_.get(c.agentId);
+        if (!a || !a->isOnNavMesh()) return;
+        Object& o = c.object();
+        if (c.updatePosition) {
+            o.setPosition(a->position() + Vec3{0, c.baseOffset, 0});
+            c.writtenPosition = o.position();
+        }
+        if (c.updateRotation && std::fabs(std::remainder(a->yaw() - c.writtenYaw, 360.0f)) > 1e-4f) {
+            o.setRotation(Quat::euler({0, a->yaw(), 0}));
+            c.writtenYaw = a->yaw();
+        }
+    }
+
+    void syncLinks() {
+        if (!mesh_) return;
+        for (auto& l : links_) {
+            auto* c = static_cast<OffMeshLink*>(static_cast<Component*>(HandleTable::lookup(l.component)));
+            bool on = c && c->activated && c->isActiveAndEnabled();
+            if (on != l.on) {
+                mesh_->setOffMeshConnectionActive(l.id, on);
+                l.on = on;
+            }
+        }
+    }
+
+    void build(Scene& scene) {
+        agents_.setNavMesh(nullptr);
+        mesh_.reset();
+        links_.clear();
+        stats_ = {};
+
+        nav::BuildInput in;
+        nav::BuildSettings settings;
+        bool useCache = true;
+        bool sawSettings = false;
+        int sources = 0;
+        std::vector<OffMeshLink*> linkComponents;
+        scene.forEachObject([&](Object& o) {
+            for (auto* s : o.getAll<NavMeshSettings>()) {
+                if (sawSettings) {
+                    log().warn("navigation: scene \"{}\": more than one NavMeshSettings; {} is ignored", scene.name(), o.path());
+                    continue;
+                }
+                sawSettings = true;
+                settings.agentRadius = s->agentRadius;
+                settings.agentHeight = s->agentHeight;
+                settings.agentClimb = s->agentClimb;
+                settings.agentSlope = s->agentSlope;
+                settings.cellSize = s->cellSize;
+                settings.cellHeight = s->cellHeight;
+                useCache = s->useCache;
+            }
+            for (auto* l : o.getAll<OffMeshLink>()) linkComponents.push_back(l);
+            if (!o.activeInHierarchy()) return;
+            for (auto* src : o.getAll<NavMeshSource>()) {
+                if (!src->enabled()) continue;
+                int area = src->area;
+                if (src->walkable && (area < 0 || area >= nav::kMaxAreas)) {
+                    log().warn("navigation: scene \"{}\", {}: NavMeshSource.area {} is not 0..{}; area 0 used",
+                               scene.name(), o.path(), area, nav::kMaxAreas - 1);
+                    area = 0;
+                }
+                Vec3 s = o.lossyScale();
+                Vec3 half{std::fabs(src->size.x * s.x) * 0.5f, std::fabs(src->size.y * s.y) * 0.5f,
+                          std::fabs(src->size.z * s.z) * 0.5f};
+                in.addBox(o.transformPoint(src->center), half, o.rotation(),
+                          src->walkable ? static_cast<uint8_t>(area) : nav::kNotWalkable);
+                ++sources;
+            }
+        });
+        if (sources == 0) return;  // a menu or a loading scene: nothing walks
+
+        for (size_t i = 0; i < linkComponents.size(); ++i) {
+            OffMeshLink* l = linkComponents[i];
+            nav::OffMeshConnection c;
+            c.start = l->startPosition();
+            c.end = l->endPosition();
+            c.radius = l->radius > 0 ? l->radius : 0.5f;
+            c.bidirectional = l->bidirectional;
+            c.area = l->area >= 0 && l->area < nav::kMaxAreas ? l->area : 0;
+            c.userId = static_cast<uint32_t>(i + 1);
+            l->linkId = c.userId;
+            in.offMeshConnections.push_back(c);
+        }
+
+        std::string dir = useCache ? Navigation::cacheDirectory() : std::string();
+        auto t0 = std::chrono::steady_clock::now();
+        nav::CacheResult r;
+        std::string err;
+        mesh_ = nav::loadOrBuild(in, settings, dir, &r, &err);
+        float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!mesh_) {
+            log().error("navigation: scene \"{}\": no navigation mesh: {}", scene.name(), err);
+            return;
+        }
+        for (size_t i = 0; i < linkComponents.size(); ++i)
+            links_.push_back({linkComponents[i]->handle(), static_cast<uint32_t>(i + 1), true});
+        syncLinks();
+        stats_.hasMesh = true;
+        stats_.fromCache = r.fromCache;
+        stats_.polygons = mesh_->polygonCount();
+        stats_.links = mesh_->offMeshConnectionCount();
+        stats_.buildMilliseconds = ms;
+        stats_.cacheFile = r.file;
+        if (r.fromCache)
+            log().info("navigation: scene \"{}\": mesh loaded from cache ({} polygons, {} ms)", scene.name(), stats_.polygons, ms);
+        else
+            log().info("navigation: scene \"{}\": mesh built ({} polygons, {} ms){}{}", scene.name(), stats_.polygons, ms,
+                       r.note.empty() || !useCache ? "" : "; cache: ", useCache ? r.note : std::string());
+        agents_.setNavMesh(mesh_.get());
+        for (NavMeshAgent* c : members_) pushOut(*c);
+    }
+
+    struct LinkState {
+        Handle component;
+        uint32_t id;
+        bool on;
+    };
+    std::unique_ptr<nav::NavMesh> mesh_;
+    nav::AgentSet agents_;
+    std::vector<NavMeshAgent*> members_;
+    std::vector<LinkState> links_;
+    NavigationStats stats_;
+};
+
+NavigationSystem* navSystem() {
+    return Engine::exists() ? Engine::current().system<NavigationSystem>() : nullptr;
+}
+
+}  // namespace
+
+NR_SYSTEM(NavigationSystem)
+
+// =====================================================================================================
+// [SECTION] NavMeshAgent
+// =====================================================================================================
+
+void NavMeshAgent::onEnable() {
+    if (auto* s = navSystem()) s->join(*this);
+}
+
+void NavMeshAgent::onDisable() {
+    if (auto* s = navSystem()) s->leave(*this);
+    agentId = {};
+}
+
+nav::Agent* NavMeshAgent::agent() const {
+    auto* s = navSystem();
+    return s && agentId ? s->agent(agentId) : nullptr;
+}
+
+bool NavMeshAgent::setDestination(Vec3 target) {
+    nav::Agent* a = agent();
+    if (!a) return false;
+    a->params.areaMask = maskBits(areaMask);
+    a->params.radius = radius;
+    a->params.height = height;
+    return a->setDestination(target);
+}
+
+void NavMeshAgent::stop() { setStopped(true); }
+void NavMeshAgent::resume() { setStopped(false); }
+void NavMeshAgent::setStopped(bool s) {
+    if (nav::Agent* a = agent()) a->setStopped(s);
+}
+void NavMeshAgent::resetPath() {
+    if (nav::Agent* a = agent()) a->resetPath();
+}
+
+bool NavMeshAgent::warp(Vec3 p) {
+    nav::Agent* a = agent();
+    if (!a) return false;
+    bool ok = a->warp(p);
+    if (ok && updatePosition) {
+        object().setPosition(a->position() + Vec3{0, baseOffset, 0});
+        writtenPosition = object().position();
+    }
+    return ok;
+}
+
+void NavMeshAgent::move(Vec3 offset) {
+    nav::Agent* a = agent();
+    if (!a) return;
+    a->move(offset);
+    if (updatePosition && a->isOnNavMesh()) {
+        object().setPosition(a->position() + Vec3{0, baseOffset, 0});
+        writtenPosition = object().position();
+    }
+}
+
+void NavMeshAgent::completeOffMeshLink() {
+    if (nav::Agent* a = agent()) a->completeOffMeshLink();
+}
+
+bool NavMeshAgent::isStopped() const {
+    nav::Agent* a = agent();
+    return a && a->isStopped();
+}
+bool NavMeshAgent::hasPath() const {
+    nav::Agent* a = agent();
+    return a && a->hasPath();
+}
+bool NavMeshAgent::pathPending() const {
+    nav::Agent* a = agent();
+    return a && a->pathPending();
+}
+NavPathStatus NavMeshAgent::pathStatus() const {
+    nav::Agent* a = agent();
+    return a ? a->pathStatus() : NavPathStatus::Invalid;
+}
+float NavMeshAgent::remainingDistance() const {
+    nav::Agent* a = agent();
+    return a ? a->remainingDistance() : 0.0f;
+}
+Vec3 NavMeshAgent::velocity() const {
+    nav::Agent* a = agent();
+    return a ? a->velocity() : Vec3{};
+}
+Vec3 NavMeshAgent::destination() const {
+    nav::Agent* a = agent();
+    return a ? a->destination() + Vec3{0, 0, 0} : object().position();
+}
+bool NavMeshAgent::isOnNavMesh() const {
+    nav::Agent* a = agent();
+    return a && a->isOnNavMesh();
+}
+bool NavMeshAgent::isOnOffMeshLink() const {
+    nav::Agent* a = agent();
+    return a && a->isOnOffMeshLink();
+}
+nav::OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const {
+    nav::Agent* a = agent();
+    return a ? a->currentOffMeshLink() : nav::OffMeshLinkData{};
+}
+std::vector<Vec3> NavMeshAgent::pathCorners() const {
+    nav::Agent* a = agent();
+    return a ? a->pathCorners() : std::vector<Vec3>{};
+}
+NavPathStatus NavMeshAgent::calculatePath(Vec3 target, NavMeshPath* path) const {
+    nav::Agent* a = agent();
+    auto* s = navSystem();
+    if (path) *path = {};
+    if (!a || !s || !s->mesh() || !a->isOnNavMesh()) return NavPathStatus::Invalid;
+    return s->mesh()->calculatePath(a->position(), target, maskBits(areaMask), path);
+}
+
+// =====================================================================================================
+// [SECTION] OffMeshLink and Navigation
+// =====================================================================================================
+
+Vec3 OffMeshLink::startPosition() const {
+    if (Object* o = start.get()) return o->position();
+    return object().transformPoint(startPoint);
+}
+
+Vec3 OffMeshLink::endPosition() const {
+    if (Object* o = end.get()) return o->position();
+    return object().transformPoint(endPoint);
+}
+
+NavPathStatus Navigation::calculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath* path) {
+    auto* s = navSystem();
+    if (path) *path = {};
+    if (!s || !s->mesh()) return NavPathStatus::Invalid;
+    return s->mesh()->calculatePath(from, to, maskBits(areaMask), path);
+}
+
+bool Navigation::samplePosition(Vec3 p, Vec3* hit, float maxDistance, int areaMask) {
+    auto* s = navSystem();
+    if (!s || !s->mesh() || !(maxDistance > 0)) return false;
+    return s->mesh()->nearestPoint(p, hit, maskBits(areaMask), {maxDistance, maxDistance, maxDistance});
+}
+
+void Navigation::setAreaCost(int area, float cost) {
+    if (auto* s = navSystem(); s && s->mesh()) s->mesh()->setAreaCost(area, cost);
+}
+
+void Navigation::setCacheDirectory(std::string dir) { gCacheDir = std::move(dir); }
+
+std::string Navigation::cacheDirectory() { return gCacheDir ? *gCacheDir : nav::defaultCacheDir(); }
+
+NavigationStats Navigation::stats() {
+    auto* s = navSystem();
+    return s ? s->stats() : NavigationStats{};
+}
+
+}  // namespace nr
