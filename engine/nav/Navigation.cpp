@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 
 namespace nr {
@@ -38,7 +39,8 @@ NR_REGISTER(OffMeshLink, "Component",
     NR_FIELD(start), NR_FIELD(end), NR_FIELD(startPoint), NR_FIELD(endPoint), NR_FIELD(bidirectional),
     NR_FIELD(area), NR_FIELD(radius), NR_FIELD(activated))
 
-NR_REGISTER(NavMeshSource, "Component", NR_FIELD(size), NR_FIELD(center), NR_FIELD(walkable), NR_FIELD(area))
+NR_REGISTER(NavMeshSource, "Component",
+    NR_FIELD(size), NR_FIELD(center), NR_FIELD(walkable), NR_FIELD(area), NR_FIELD(fromCollider))
 
 NR_REGISTER(NavMeshSettings, "Component",
     NR_FIELD(agentRadius), NR_FIELD(agentHeight), NR_FIELD(agentClimb), NR_FIELD(agentSlope),
@@ -169,6 +171,32 @@ private:
         }
     }
 
+    // The collider's own shape: boxes and meshes as they are, round shapes as their boxes.
+    static void addCollider(nav::BuildInput& in, Object& o, const Collider& col, uint8_t area) {
+        phys::ShapeDef d = col.shape(o.lossyScale());
+        Vec3 c = o.transformPoint(col.center);
+        Quat r = o.rotation();
+        switch (d.type) {
+            case phys::ShapeType::Box: in.addBox(c, d.size * 0.5f, r, area); break;
+            case phys::ShapeType::Sphere: in.addBox(c, {d.radius, d.radius, d.radius}, r, area); break;
+            case phys::ShapeType::Capsule: {
+                Vec3 h{d.radius, d.radius, d.radius};
+                float along = std::max(d.radius, d.height * 0.5f);
+                (d.axis == 0 ? h.x : d.axis == 2 ? h.z : h.y) = along;
+                in.addBox(c, h, r, area);
+                break;
+            }
+            case phys::ShapeType::Mesh: {
+                if (!d.mesh) break;
+                auto base = static_cast<uint32_t>(in.vertices.size());
+                for (Vec3 v : d.mesh->vertices) in.vertices.push_back(c + r * (v * d.meshScale));
+                for (uint32_t i : d.mesh->indices) in.indices.push_back(base + i);
+                in.areas.resize(in.triangleCount(), area);
+                break;
+            }
+        }
+    }
+
     void build(Scene& scene) {
         agents_.setNavMesh(nullptr);
         mesh_.reset();
@@ -206,11 +234,22 @@ private:
                                scene.name(), o.path(), area, nav::kMaxAreas - 1);
                     area = 0;
                 }
-                Vec3 s = o.lossyScale();
-                Vec3 half{std::fabs(src->size.x * s.x) * 0.5f, std::fabs(src->size.y * s.y) * 0.5f,
-                          std::fabs(src->size.z * s.z) * 0.5f};
-                in.addBox(o.transformPoint(src->center), half, o.rotation(),
-                          src->walkable ? static_cast<uint8_t>(area) : nav::kNotWalkable);
+                const uint8_t navArea = src->walkable ? static_cast<uint8_t>(area) : nav::kNotWalkable;
+                Collider* col = nullptr;
+                if (src->fromCollider)
+                    for (auto* c : o.getAll<Collider>())
+                        if (c->enabled() && !c->isTrigger) {
+                            col = c;
+                            break;
+                        }
+                if (col) {
+                    addCollider(in, o, *col, navArea);
+                } else {
+                    Vec3 s = o.lossyScale();
+                    Vec3 half{std::fabs(src->size.x * s.x) * 0.5f, std::fabs(src->size.y * s.y) * 0.5f,
+                              std::fabs(src->size.z * s.z) * 0.5f};
+                    in.addBox(o.transformPoint(src->center), half, o.rotation(), navArea);
+                }
                 ++sources;
             }
         });

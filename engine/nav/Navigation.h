@@ -91,7 +91,9 @@ public:
     uint32_t linkId = 0;  // engine side: its id in the scene's mesh (0: not in it)
 };
 
-// Marks static geometry for the navigation mesh: a box of `size` (local units, scaled by the
+// Marks static geometry for the navigation mesh. Its shape is the object's first enabled solid
+// collider (box and mesh colliders as they are, spheres and capsules as their boxes) when
+// `fromCollider` is set and there is one; otherwise a box of `size` (local units, scaled by the
 // object) centred at `center` in the object's space. Walkable: its top is floor of `area` where
 // flat enough; not walkable: it only blocks (a table, a wall's top). Read when the scene opens.
 class NavMeshSource : public Component {
@@ -101,6 +103,7 @@ public:
     Vec3 center;
     bool walkable = true;
     int area = 0;
+    bool fromCollider = true;
 };
 
 // Optional, once a scene: the character the scene's mesh is built for. Without it, the defaults.

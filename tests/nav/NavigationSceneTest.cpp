@@ -67,6 +67,8 @@ TEST_F(NavScene, BuildsTheMeshFromTheSceneSourcesWhenItOpens) {
         {"back against the link", {17, 0, 33}, {2, 0, 33}, 1, NavPathStatus::Partial},
         {"to the island", {1.5f, 0, 1.5f}, {4, 0, 50}, 1, NavPathStatus::Partial},
         {"to a hidden floor", {4, 0, 50}, {4, 0, 60}, 1, NavPathStatus::Invalid},
+        {"across the plane-collider island", {1.8f, 0, 47.8f}, {6.2f, 0, 52.2f}, 1, NavPathStatus::Complete},
+        {"off the island's edge", {4, 0, 50}, {4, 0, 54}, 1, NavPathStatus::Invalid},
         {"from nowhere", {100, 0, 100}, {1.5f, 0, 1.5f}, 1, NavPathStatus::Invalid},
         {"area 0 masked out", {1.5f, 0, 1.5f}, {18.5f, 0, 18.5f}, 2, NavPathStatus::Invalid},
     };
