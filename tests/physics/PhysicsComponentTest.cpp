@@ -1,0 +1,229 @@
+// Physics components in a running engine, on the tiny scenes of tests/fixtures/physics.
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+// Writes every report it receives into one shared trace, with the object names.
+class PhysicsProbe : public Behaviour {
+    NR_TYPE(PhysicsProbe)
+public:
+    static std::vector<std::string>& trace() {
+        static std::vector<std::string> t;
+        return t;
+    }
+    static std::vector<Collision>& collisions() {
+        static std::vector<Collision> c;
+        return c;
+    }
+    void onTriggerEnter(Collider& o) override { trace().push_back(object().name() + " enter " + o.object().name()); }
+    void onTriggerStay(Collider& o) override { trace().push_back(object().name() + " stay " + o.object().name()); }
+    void onTriggerExit(Collider& o) override { trace().push_back(object().name() + " exit " + o.object().name()); }
+    void onCollisionEnter(const Collision& c) override {
+        trace().push_back(object().name() + " hit " + c.gameObject->name());
+        collisions().push_back(c);
+    }
+};
+NR_REGISTER(PhysicsProbe, "Behaviour")
+
+namespace {
+
+class PhysicsScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log().setEcho(false);
+        PhysicsProbe::trace().clear();
+        PhysicsProbe::collisions().clear();
+        EngineConfig cfg;
+        cfg.dataRoots = {std::string(NR_TEST_DIR) + "/fixtures/physics", std::string(NR_SOURCE_DIR) + "/data"};
+        engine = std::make_unique<Engine>(cfg);
+    }
+    void TearDown() override {
+        engine.reset();
+        log().setEcho(true);
+    }
+    Scene& open(const char* name) {
+        EXPECT_TRUE(engine->openScene(name)) << name;
+        return *engine->scene();
+    }
+    // One physics step a frame.
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->frame(0.02f);
+    }
+    std::vector<std::string> takeTrace() {
+        std::vector<std::string> t;
+        t.swap(PhysicsProbe::trace());
+        return t;
+    }
+    std::unique_ptr<Engine> engine;
+};
+
+using Trace = std::vector<std::string>;
+
+TEST_F(PhysicsScene, TriggerVolumeReportsEnterStayEveryStepAndExitOnceToBothSides) {
+    Scene& s = open("PhysicsTriggers");
+    Object* ball = s.find("Ball");
+    ASSERT_TRUE(ball);
+    step();
+    EXPECT_EQ(takeTrace(), Trace{});
+
+    std::vector<Trace> perStep;
+    for (int i = 0; i <= 12; ++i) {
+        ball->setPosition({-3.0f + 0.5f * float(i), 0, 0});
+        step();
+        perStep.push_back(takeTrace());
+    }
+    const Trace none;
+    const Trace enter = {"Volume enter Ball", "Ball enter Volume", "Volume stay Ball", "Ball stay Volume"};
+    const Trace stay = {"Volume stay Ball", "Ball stay Volume"};
+    const Trace exit = {"Volume exit Ball", "Ball exit Volume"};
+    // Overlapping while |x| < 1.25: x = -1 (step 4) to x = 1 (step 8).
+    const std::vector<Trace> want = {none, none, none, none, enter, stay, stay, stay, stay, exit, none, none, none};
+    ASSERT_EQ(perStep.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(perStep[i], want[i]) << "step " << i;
+}
+
+TEST_F(PhysicsScene, SwitchedOffColliderNeitherReportsNorIsTappable) {
+    Scene& s = open("PhysicsTriggers");
+    Object* ball = s.find("Ball");
+    ball->setPosition({0, 0, 0});
+    step();
+    EXPECT_FALSE(takeTrace().empty());
+    auto* vol = s.find("Volume")->get<Collider>();
+    vol->setEnabled(false);
+    step(3);
+    EXPECT_EQ(takeTrace(), Trace{});
+    Value v;
+    ASSERT_TRUE(readField(*vol, "enabled", v));
+    EXPECT_FALSE(v.b);
+    vol->setEnabled(true);
+    step();
+    EXPECT_EQ(takeTrace().front(), "Volume enter Ball");
+    s.find("Volume")->setActive(false);
+    step(2);
+    EXPECT_EQ(takeTrace(), Trace{}) << "a hidden volume reports nothing";
+}
+
+TEST_F(PhysicsScene, RaycastRespectsMaskAndLength) {
+    open("PhysicsQueries");
+    const uint32_t walls = 1u << Physics::nameToLayer("Walls");
+    const uint32_t props = 1u << Physics::nameToLayer("Props");
+    struct Case { uint32_t mask; float length; const char* want; float distance; };
+    const Case cases[] = {
+        {Physics::kDefaultLayers, 10, "Wall", 1.5f},  // "Off" at z 1 is switched off
+        {props, 10, "Crate", 3.5f},
+        {props, 3.4f, nullptr, 0},
+        {walls | props, 1.4f, nullptr, 0},
+        {1u << Physics::nameToLayer("Enemy"), 10, nullptr, 0},  // nothing of the enemy's straight ahead
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::raycast({0, 0, 0}, {0, 0, 1}, &hit, c.length, c.mask);
+        if (!c.want) {
+            EXPECT_FALSE(got) << "hit " << (got ? hit.gameObject()->name() : "");
+            continue;
+        }
+        ASSERT_TRUE(got) << c.want;
+        EXPECT_EQ(hit.gameObject()->name(), c.want);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+    // Straight down onto the plane primitive scaled to 5 x 5.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({2, 0, 2}, {0, -1, 0}, &hit, 5, walls));
+    EXPECT_EQ(hit.gameObject()->name(), "Floor");
+    EXPECT_FALSE(Physics::raycast({2.6f, 0, 0}, {0, -1, 0}, &hit, 5, walls)) << "beyond the scaled plane";
+    EXPECT_TRUE(Physics::linecast({0, 0, 0}, {0, 0, 3}, walls));
+    EXPECT_FALSE(Physics::linecast({0, 0, 0}, {0, 0, 1.4f}, walls));
+}
+
+TEST_F(PhysicsScene, SphereOverlapFindsExactlyTheCollidersOnItsLayers) {
+    Scene& s = open("PhysicsQueries");
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->object().name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const uint32_t enemy = 1u << Physics::nameToLayer("Enemy");
+    const uint32_t walls = 1u << Physics::nameToLayer("Walls");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.6f, enemy)), (Names{"Guard", "Sense"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.6f, walls)), (Names{"Floor", "Wall"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 1.6f, enemy | walls)), (Names{"Floor", "Guard", "Sense", "Wall"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 0.9f, enemy | walls)), Names{}) << "all just out of reach";
+    EXPECT_FALSE(Physics::checkSphere({0, 0, 0}, 1.6f, 1u << Physics::nameToLayer("NPC")));
+
+    // Showing "Hidden" and switching "Off" on brings them into the queries.
+    s.find("Hidden")->setActive(true);
+    s.find("Off")->get<Collider>()->setEnabled(true);
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 0.9f, enemy | walls)), (Names{"Hidden", "Off"}));
+    EXPECT_EQ(Physics::nameToLayer("Nothing"), -1);
+    EXPECT_EQ(Physics::nameToLayer("Default"), 0);
+}
+
+TEST_F(PhysicsScene, FallingBodyHitsTheFloorOnceWithRelativeVelocityAndMovesItsObject) {
+    Scene& s = open("PhysicsFall");
+    Object* crate = s.find("Crate");
+    step(80);
+    Trace t = takeTrace();
+    EXPECT_EQ(t, Trace{"Crate hit Floor"}) << "one begin for a landing, none while resting";
+    ASSERT_EQ(PhysicsProbe::collisions().size(), 1u);
+    const Collision& c = PhysicsProbe::collisions()[0];
+    EXPECT_NEAR(c.relativeVelocity.y, -std::sqrt(2 * 9.81f * 2.0f), 0.4f) << "fell 2 m";
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.contacts[0].normal.y, 1, 1e-3f);
+    EXPECT_EQ(c.contacts[0].otherCollider->object().name(), "Floor");
+    // The collider sits 0.5 above the object's origin; the crate rests with its origin on the floor.
+    EXPECT_NEAR(crate->position().y, 0.0f, 0.03f);
+    Rigidbody* rb = crate->get<Rigidbody>();
+    EXPECT_NEAR(rb->velocity().length(), 0, 0.05f);
+
+    // A push in the default mode, and a script teleport that the body follows.
+    rb->AddForce({0, 2 * 9.81f * 50, 0});
+    step();
+    EXPECT_GT(rb->velocity().y, 5);
+    crate->setPosition({10, 5, 0});
+    rb->setVelocity({0, 0, 0});
+    step();
+    EXPECT_NEAR(crate->position().x, 10, 1e-3f);
+    EXPECT_LT(crate->position().y, 5.2f);
+
+    // Switching the collider off leaves the body falling through the floor.
+    step(100);
+    crate->get<Collider>()->setEnabled(false);
+    step(50);
+    EXPECT_LT(crate->position().y, -1.0f);
+    EXPECT_NEAR(s.find("Crate")->get<Collider>()->closestPointOnBounds({100, 0, 0}).x, 10.5f, 0.05f);
+}
+
+TEST_F(PhysicsScene, RagdollTemplateFallsWhenCopiedIntoTheScene) {
+    Scene& s = open("PhysicsFall");
+    std::string err;
+    auto prefab = Assets::get().load<Prefab>("Ragdoll", err);
+    ASSERT_TRUE(prefab) << err;
+    Object* doll = s.instantiate(*prefab, {5, 3, 0}, Quat::axisAngle({0, 0, 1}, 20));
+    ASSERT_TRUE(doll);
+    Object* thigh = doll->child("Thigh");
+    Object* shin = thigh ? thigh->child("Shin") : nullptr;
+    ASSERT_TRUE(thigh && shin);
+    step(150);
+    EXPECT_LT(doll->position().y, 1.0f);
+    EXPECT_LT(shin->position().y, 1.2f) << "the top limb came down too";
+    EXPECT_NEAR(distance(doll->position(), thigh->position()), 0.6f, 0.1f) << "the joints hold the limbs together";
+    EXPECT_NEAR(distance(thigh->position(), shin->position()), 0.6f, 0.1f);
+}
+
+}  // namespace
+}  // namespace nr
