@@ -9,7 +9,6 @@
 //   [JOINTS]
 //   [STEP]      stepping and the trigger / collision reports
 //   [QUERIES]   ray casts, line casts, sphere overlaps (analytic for primitives, Bullet for meshes)
-//   [LAYERS]
 //
 // Every body stays in the Bullet world for its whole life, even when disabled: a disabled collider on a
 // moving body still falls (a prop whose collider is switched off drops through the floor). What
@@ -1188,52 +1187,6 @@ bool PhysicsWorld::checkSphere(Vec3 center, float radius, uint32_t mask, QueryTr
     Vec3 e{radius, radius, radius};
     const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
     return cb.any;
-}
-
-// ============================================================================================
-// [LAYERS]
-
-LayerNames& LayerNames::instance() {
-    static LayerNames names;
-    return names;
-}
-
-LayerNames::LayerNames() { reset(); }
-
-void LayerNames::reset() {
-    for (auto& n : names_) n.clear();
-    names_[0] = "Default";
-    names_[1] = "TransparentFX";
-    names_[2] = "Ignore Raycast";
-    names_[4] = "Water";
-    names_[5] = "UI";
-}
-
-int LayerNames::nameToLayer(std::string_view name) const {
-    if (name.empty()) return -1;
-    for (int i = 0; i < kLayerCount; ++i)
-        if (names_[size_t(i)] == name) return i;
-    return -1;
-}
-
-const std::string& LayerNames::layerToName(int layer) const {
-    static const std::string empty;
-    return layer >= 0 && layer < kLayerCount ? names_[size_t(layer)] : empty;
-}
-
-bool LayerNames::setName(int layer, std::string name) {
-    if (layer < 0 || layer >= kLayerCount) return false;
-    names_[size_t(layer)] = std::move(name);
-    return true;
-}
-
-uint32_t LayerNames::mask(std::initializer_list<std::string_view> names) const {
-    uint32_t m = 0;
-    for (auto n : names) {
-        int l = nameToLayer(n);
-        if (l >= 0) m |= 1u << l;
-    }
-    return m;
 }
 
 }  // namespace nr::phys

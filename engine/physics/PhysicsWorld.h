@@ -3,7 +3,7 @@
 //
 // Index
 //   [TYPES]    handles, shapes, body definitions, events, query results
-//   [LAYERS]   32 layers, their names and which of them collide
+//   [LAYERS]   32 layers and which of them collide
 //   [WORLD]    PhysicsWorld
 //
 // No Bullet type appears here; game code includes this header through the engine's components.
@@ -156,21 +156,7 @@ constexpr int kIgnoreRaycastLayer = 2;
 // Queries that name no mask use every layer but "Ignore Raycast".
 constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
-// Layer names, shared by every world. Unnamed layers have an empty name.
-class LayerNames {
-public:
-    static LayerNames& instance();
-    LayerNames();                       // the built-in names (Default, TransparentFX, ...)
-    int nameToLayer(std::string_view name) const;  // -1 when no layer bears that name
-    const std::string& layerToName(int layer) const;  // "" out of range or unnamed
-    bool setName(int layer, std::string name);     // false when layer is out of range
-    void reset();
-    // Mask with the bits of the named layers; names that no layer bears add nothing.
-    uint32_t mask(std::initializer_list<std::string_view> names) const;
-
-private:
-    std::array<std::string, kLayerCount> names_;
-};
+// Layer names live with the scene objects (engine/scene/Layers.h); the world knows numbers only.
 
 // ============================================================================================
 // [WORLD]

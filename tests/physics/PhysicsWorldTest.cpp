@@ -679,19 +679,7 @@ TEST(PhysicsJoint, HingeToTheWorldSwingsAboutItsAnchor) {
 // ---------------------------------------------------------------------------------------------
 // Layers and determinism
 
-TEST(PhysicsLayers, NamesAndMatrix) {
-    LayerNames names;
-    EXPECT_EQ(names.nameToLayer("Default"), 0);
-    EXPECT_EQ(names.nameToLayer("Ignore Raycast"), kIgnoreRaycastLayer);
-    EXPECT_EQ(names.nameToLayer("Nothing"), -1);
-    EXPECT_EQ(names.nameToLayer(""), -1) << "unnamed layers are not found by an empty name";
-    EXPECT_TRUE(names.setName(8, "Walls"));
-    EXPECT_FALSE(names.setName(32, "Nowhere"));
-    EXPECT_EQ(names.nameToLayer("Walls"), 8);
-    EXPECT_EQ(names.layerToName(8), "Walls");
-    EXPECT_EQ(names.layerToName(-1), "");
-    EXPECT_EQ(names.mask({"Default", "Walls", "Nothing"}), (1u << 0) | (1u << 8));
-
+TEST(PhysicsLayers, CollisionMatrixIsSymmetric) {
     PhysicsWorld w;
     EXPECT_TRUE(w.layersCollide(3, 7));
     w.setLayersCollide(3, 7, false);
