@@ -1,0 +1,16 @@
+#pragma once
+// Shown by the continue button: hides the menu, darkens and opens the "Continue" loading scene.
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class ContinueLevel : public Behaviour {
+    NR_TYPE(ContinueLevel)
+public:
+    ObjectRef Menu;
+    ObjectRef Logo;
+    void onStart() override;
+    Sequence run();
+};
+
+}  // namespace nr

@@ -1,0 +1,16 @@
+#pragma once
+// The "Continue" scene: reopens the story scene that the saved story position names.
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class ContinueLoad : public Behaviour {
+    NR_TYPE(ContinueLoad)
+public:
+    void onStart() override;
+    Sequence run();
+    // The scene a story position reopens; null outside 1..12.
+    static const char* sceneFor(int level);
+};
+
+}  // namespace nr

@@ -1,0 +1,17 @@
+#include "flow/ContinueNot.h"
+
+#include "flow/FadeInOut.h"
+
+namespace nr {
+
+NR_REGISTER(ContinueNot, "MenuButton", NR_OP(run))
+
+void ContinueNot::OnClick() { start("run", run()); }
+
+Sequence ContinueNot::run() {
+    FadeInOut::darken(0.5f);
+    co_await wait(1);
+    loadScene("MainMenu");
+}
+
+}  // namespace nr

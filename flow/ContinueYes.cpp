@@ -1,0 +1,17 @@
+#include "flow/ContinueYes.h"
+
+#include "flow/FadeInOut.h"
+
+namespace nr {
+
+NR_REGISTER(ContinueYes, "MenuButton", NR_OP(run))
+
+void ContinueYes::OnClick() { start("run", run()); }
+
+Sequence ContinueYes::run() {
+    FadeInOut::darken(0.5f);
+    co_await wait(1);
+    loadScene("Intro");
+}
+
+}  // namespace nr

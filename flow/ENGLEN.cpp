@@ -1,0 +1,7 @@
+#include "flow/ENGLEN.h"
+
+namespace nr {
+
+NR_REGISTER(ENGLEN, "FirstLanguageButton")
+
+}  // namespace nr

@@ -1,0 +1,29 @@
+#pragma once
+// The finale of "Level1": a cutscene through its own camera, then the level's AI characters are
+// let loose.
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class FinalLevelSC : public Behaviour {
+    NR_TYPE(FinalLevelSC)
+public:
+    ObjectRef PlayerCamera1, PlayerCamera2;  // objects carrying the player's cameras
+    ObjectRef Pause;                         // the pause button
+    ObjectRef CameraNG;                      // the camera of the on-screen interface
+    ObjectRef ElisStolb;
+    ObjectRef AIPachka;
+    ObjectRef CameraKlip;                    // the cutscene camera
+    std::string touchSound;                  // the cutscene's sound
+    ObjectRef Sound;                         // object with the audio source
+    ObjectRef Friz, AntiFriz;                // freeze and unfreeze objects
+    ObjectRef AI;
+    void onStart() override;
+    Sequence Begin();
+    void cam();
+    Sequence staranim();
+};
+
+}  // namespace nr

@@ -1,0 +1,22 @@
+#include "flow/FirstLanguageButton.h"
+
+#include "engine/core/Engine.h"
+#include "flow/FadeInOut.h"
+
+namespace nr {
+
+NR_REGISTER(FirstLanguageButton, "MenuButton", NR_OP(run))
+
+void FirstLanguageButton::OnClick() { start("run", run()); }
+
+Sequence FirstLanguageButton::run() {
+    prefs().setInt("seting", 2);
+    engine().setQuality(4);
+    FadeInOut::darken(0.5f);
+    prefs().setInt("NewLeng", language());
+    prefs().setInt("LengSett", 1);
+    co_await wait(1);
+    co_await loadSceneAsync("MainMenu");
+}
+
+}  // namespace nr

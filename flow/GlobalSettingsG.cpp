@@ -1,0 +1,30 @@
+#include "flow/GlobalSettingsG.h"
+
+#include "engine/core/Prefs.h"
+#include "flow/FlowSteps.h"
+#include "flow/QualityTable.h"
+
+namespace nr {
+
+NR_REGISTER(GlobalSettingsG, "Behaviour", NR_FIELD(PlayerCamera), NR_FIELD(Ultra), NR_FIELD(High), NR_OP(LowGet),
+            NR_OP(MediumGet), NR_OP(HighGet), NR_OP(UltrahGet))
+
+void GlobalSettingsG::awake() {
+    // Worst first; a value the table does not name (0 when never chosen) keeps the scene as built.
+    for (int seting = 4; seting >= 1; --seting)
+        if (prefs().getInt("seting") == seting) apply(seting);
+}
+
+void GlobalSettingsG::LowGet() { apply(4); }
+void GlobalSettingsG::MediumGet() { apply(4); }  // Medium content is the Low content
+void GlobalSettingsG::HighGet() { apply(2); }
+void GlobalSettingsG::UltrahGet() { apply(1); }
+
+void GlobalSettingsG::apply(int seting) {
+    const QualityRow* row = qualityRow(seting);
+    showObject(Ultra, row->ultraShown);
+    showObject(High, row->highShown);
+    switchComponent(PlayerCamera, "BloomEffect", row->bloom);
+}
+
+}  // namespace nr

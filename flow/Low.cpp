@@ -1,0 +1,7 @@
+#include "flow/Low.h"
+
+namespace nr {
+
+NR_REGISTER(Low, "QualityButton")
+
+}  // namespace nr

@@ -1,0 +1,7 @@
+#include "flow/Medium.h"
+
+namespace nr {
+
+NR_REGISTER(Medium, "QualityButton")
+
+}  // namespace nr

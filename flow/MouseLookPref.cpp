@@ -1,0 +1,38 @@
+#include "flow/MouseLookPref.h"
+
+#include "engine/core/Prefs.h"
+#include "engine/core/Registry.h"
+
+namespace nr {
+
+NR_REGISTER(MouseLookPref, "Behaviour", NR_FIELD(Player), NR_OP(Low), NR_OP(Medium), NR_OP(Hight),
+            NR_PROP("horizontal", horizontal), NR_PROP("vertical", vertical))
+
+void MouseLookPref::onStart() {
+    for (const SensitivityRow& row : kSensitivities)
+        if (prefs().getInt("Sen") == row.sen) apply(row);
+}
+
+void MouseLookPref::Low() {
+    apply(kSensitivities[0]);
+    prefs().setInt("Sen", 0);
+}
+
+void MouseLookPref::Medium() {
+    apply(kSensitivities[1]);
+    prefs().setInt("Sen", 1);
+}
+
+void MouseLookPref::Hight() {
+    apply(kSensitivities[2]);
+    prefs().setInt("Sen", 2);
+}
+
+void MouseLookPref::apply(const SensitivityRow& row) {
+    horizontal_ = row.horizontal;
+    vertical_ = row.vertical;
+    // The controller kit's touch look control is not in engine/kit yet; once it lands its two
+    // rotation sensitivities are set here.
+}
+
+}  // namespace nr

@@ -1,0 +1,14 @@
+#include "flow/QallitySet.h"
+
+#include "engine/core/Prefs.h"
+
+namespace nr {
+
+NR_REGISTER(QallitySet, "QualityLooks")
+
+void QallitySet::onStart() {
+    for (int seting = 1; seting <= 4; ++seting)
+        if (prefs().getInt("seting") == seting) selectLook(qualityRow(seting)->button);
+}
+
+}  // namespace nr

@@ -1,0 +1,27 @@
+#include "flow/StartLevel.h"
+
+#include "engine/core/Prefs.h"
+#include "flow/FadeInOut.h"
+#include "flow/FlowSteps.h"
+
+namespace nr {
+
+NR_REGISTER(StartLevel, "Behaviour", NR_FIELD(Menu), NR_FIELD(Logo), NR_OP(StartLoad), NR_OP(StopLoad))
+
+void StartLevel::onStart() {
+    if (prefs().getInt("CON") == 1) start("StopLoad", StopLoad());
+    if (prefs().getInt("CON") == 0) start("StartLoad", StartLoad());
+}
+
+Sequence StartLevel::StartLoad() { return leaveFor("Intro"); }
+Sequence StartLevel::StopLoad() { return leaveFor("ContinueStop"); }
+
+Sequence StartLevel::leaveFor(const char* scene) {
+    showObject(Menu, false);
+    showObject(Logo, false);
+    FadeInOut::darken(0.5f);
+    co_await wait(1);
+    loadScene(scene);
+}
+
+}  // namespace nr

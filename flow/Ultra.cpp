@@ -1,0 +1,7 @@
+#include "flow/Ultra.h"
+
+namespace nr {
+
+NR_REGISTER(Ultra, "QualityButton")
+
+}  // namespace nr
