@@ -83,6 +83,11 @@ bool Engine::replaceScene(const std::string& name) {
                     res.errors.size() == 1 ? "" : "s");
         return false;
     }
+    openLoadedScene(std::move(res.scene));
+    return true;
+}
+
+void Engine::openLoadedScene(std::unique_ptr<Scene> next) {
     if (scene_) {
         for (auto& s : systems_) s->sceneClosing(*scene_);
         scheduler_.clear();
@@ -91,14 +96,13 @@ bool Engine::replaceScene(const std::string& name) {
     }
     // The store reaches the disk at every scene change.
     prefs_.saveIfDirty();
-    scene_ = std::move(res.scene);
+    scene_ = std::move(next);
     ++sceneChanges_;
     hovered_ = {};
     scriptedTaps_.clear();
-    log().info("scene \"{}\" opened", name);
+    log().info("scene \"{}\" opened", scene_->name());
     scene_->activate();
     for (auto& s : systems_) s->sceneOpened(*scene_);
-    return true;
 }
 
 bool Engine::openScene(std::string_view name) {

@@ -64,6 +64,8 @@ public:
     Scene* scene() const { return scene_.get(); }
     // Replaces the scene at once (launch, tests). False when the scene cannot be loaded.
     bool openScene(std::string_view name);
+    // Puts a scene built elsewhere (tests, tools) in place of the current one, hooks and all.
+    void openLoadedScene(std::unique_ptr<Scene> scene);
     // Immediate load: the named scene replaces the current one at the end of this frame.
     void loadScene(std::string_view name);
     // Asynchronous load: returns a request that a sequence can co_await.

@@ -284,11 +284,12 @@ uint32_t hookBits() {
 TypeInfo& addType(TypeInfo t, std::vector<Entry> entries);
 
 template <class T, class B = Behaviour>
-const TypeInfo& registerType(const char* base, std::vector<Entry> entries) {
+const TypeInfo& registerType(const char* base, std::vector<Entry> entries, bool baseOnly = false) {
     TypeInfo t;
     t.name = T::kTypeName;
     t.baseName = base ? base : "";
-    if constexpr (!std::is_abstract_v<T>) t.create = []() -> Component* { return new T(); };
+    if constexpr (!std::is_abstract_v<T>)
+        if (!baseOnly) t.create = []() -> Component* { return new T(); };
     if constexpr (std::is_base_of_v<B, T>) {
         t.isBehaviour = true;
         t.hooks = hookBits<T, B>();
@@ -315,6 +316,16 @@ private:
 #define NR_PROP(name, getter) ::nr::reg::prop<&Self::getter>(name)
 #define NR_OP(f) ::nr::reg::op<&Self::f>(#f)
 #define NR_OP_AS(f, name) ::nr::reg::op<&Self::f>(name)
+
+// A base class that scene data cannot attach by itself (only its kinds).
+#define NR_REGISTER_BASE(T, BASE, ...)                                                              \
+    namespace {                                                                                     \
+    [[maybe_unused]] const ::nr::TypeInfo& NR_REG_CAT(nr_registered_, T) =                          \
+        ::nr::reg::registerType<T>(BASE, [] {                                                       \
+            using Self [[maybe_unused]] = T;                                                        \
+            return std::vector<::nr::reg::Entry>{__VA_ARGS__};                                      \
+        }(), true);                                                                                 \
+    }
 
 #define NR_REG_CAT2(a, b) a##b
 #define NR_REG_CAT(a, b) NR_REG_CAT2(a, b)

@@ -6,7 +6,7 @@
 
 namespace nr {
 
-NR_REGISTER(Behaviour, "Component")
+NR_REGISTER_BASE(Behaviour, "Component")
 
 SequenceId Behaviour::start(Sequence s) { return start("", std::move(s)); }
 

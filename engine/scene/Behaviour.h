@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Engine.h"  // prefs(), input(), loadSceneAsync() in every behaviour
 #include "engine/core/Registry.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/Object.h"

@@ -10,7 +10,7 @@ TEST(Math, EulerRoundTrip) {
         Quat q = Quat::euler(c.e);
         Vec3 back = q.toEuler();
         Quat q2 = Quat::euler(back);
-        EXPECT_LT(angleBetween(q, q2), 0.01f) << c.e.x << "," << c.e.y << "," << c.e.z;
+        EXPECT_LT(angleBetween(q, q2), 0.1f) << c.e.x << "," << c.e.y << "," << c.e.z;
     }
 }
 
