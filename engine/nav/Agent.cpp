@@ -44,7 +44,7 @@ struct AgentSet::Impl {
 
 struct Agent::Impl {
     AgentSet::Impl* set = nullptr;
-    dtPathCorridor corridor;
+    mutable dtPathCorridor corridor;  // straightening its corners is bookkeeping, not a change
 
     Vec3 pos;
     Vec3 vel;
@@ -71,6 +71,13 @@ struct Agent::Impl {
 
     mutable bool distanceValid = false;
     mutable float remainingCache = 0;
+    // The straightened route as last computed in full, with the length from each corner to its
+    // end: walking on only shortens its front, so most frames find the next corner in it and add
+    // one distance instead of straightening the whole corridor again.
+    mutable std::vector<Vec3> route;
+    mutable std::vector<float> routeTail;
+    mutable size_t routeAt = 0;
+    mutable bool routeValid = false;
 
     dtNavMeshQuery* query() const { return set->mesh ? set->mesh->impl().query : nullptr; }
     NavMesh::Impl* mesh() const { return set->mesh ? &set->mesh->impl() : nullptr; }
@@ -87,6 +94,7 @@ struct Agent::Impl {
     bool place();
     bool plan();
     void unplace() {
+        routeValid = false;
         placed = false;
         hasPath = false;
         onLink = false;
@@ -200,6 +208,7 @@ bool Agent::Impl::place() {
 
 bool Agent::Impl::plan() {
     distanceValid = false;
+    routeValid = false;
     resting = false;
     if (!placed || !query()) {
         pending = wantsDestination;
@@ -272,6 +281,7 @@ bool Agent::setDestination(Vec3 p) {
                 std::fabs(a.corridor.getTarget()[1] - onMesh[1]) < a.params->height) {
                 a.destination = p;
                 a.distanceValid = false;
+                a.routeValid = false;
                 a.resting = false;
                 return true;
             }
@@ -296,6 +306,7 @@ void Agent::resetPath() {
     a.hasPath = false;
     a.status = PathStatus::Invalid;
     a.distanceValid = false;
+    a.routeValid = false;
     if (a.placed && !a.onLink) a.corridor.reset(a.corridor.getFirstPoly(), ptr(a.pos));
 }
 
@@ -410,6 +421,7 @@ void Agent::Impl::step(float dt) {
             const dtPoly* poly = nullptr;
             link.area = dtStatusSucceed(mesh()->mesh->getTileAndPolyByRef(refs[0], &tile, &poly)) ? poly->getArea() : 0;
             distanceValid = false;
+            routeValid = false;
             stepLink(dt);
             return;
         }
@@ -475,12 +487,14 @@ void Agent::Impl::step(float dt) {
     }
 
     // Keep the corridor short and straight as the agent drifts from where it was planned.
+    const int polysBefore = corridor.getPathCount();
     topologyTimer += dt;
     if (topologyTimer >= kTopologyInterval) {
         topologyTimer = 0;
         corridor.optimizePathTopology(q, &f);
     }
     if (n > 1) corridor.optimizePathVisibility(&corners[std::min(1, n - 1) * 3], 30.0f * params->radius, q, &f);
+    if (corridor.getPathCount() != polysBefore) routeValid = false;
 }
 
 // =====================================================================================================
@@ -525,6 +539,7 @@ void Agent::Impl::stepLink(float dt) {
 }
 
 void Agent::Impl::finishLink() {
+    routeValid = false;
     onLink = false;
     linkWaiting = false;
     link = {};
@@ -568,16 +583,37 @@ float Agent::Impl::computeRemaining() const {
         dtVcopy(landing, ptr(link.end));
         from = landing;
     }
+    if (!onLink && routeValid) {
+        dtQueryFilter f;
+        filter(f);
+        // The start point and corners within a centimetre are pruned from these: ask for enough.
+        float next[kSteerCorners * 3];
+        unsigned char flags[kSteerCorners];
+        dtPolyRef refs[kSteerCorners];
+        int nc = corridor.findCorners(next, flags, refs, kSteerCorners, q, &f);
+        if (nc > 0)
+            for (size_t i = routeAt; i < route.size() && i < routeAt + 4; ++i)
+                if (dtVdistSqr(ptr(route[i]), next) < 1e-6f) {
+                    routeAt = i;
+                    return dtVdist(from, next) + routeTail[i];
+                }
+    }
     constexpr int kMax = 256;
     float corners[kMax * 3];
     int n = 0;
     q->findStraightPath(from, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), corners, nullptr,
                         nullptr, &n, kMax);
-    const float* prev = from;
-    for (int i = 0; i < n; ++i) {
-        sum += dtVdist(prev, &corners[i * 3]);
-        prev = &corners[i * 3];
+    route.resize(n);
+    routeTail.resize(n);
+    for (int i = 0; i < n; ++i) route[i] = vec(&corners[i * 3]);
+    float tail = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        routeTail[i] = tail;
+        if (i > 0) tail += distance(route[i - 1], route[i]);
     }
+    routeAt = 0;
+    routeValid = !onLink && n > 0 && n < kMax;
+    if (n > 0) sum += dtVdist(from, &corners[0]) + routeTail[0];
     return sum;
 }
 

@@ -56,11 +56,16 @@ TEST(NavAgent, WalksTheLCorridorAndStopsWithinItsStoppingDistance) {
         const float planned = a.remainingDistance();
         EXPECT_GT(planned, 30.0f);  // round the bend, not across it
         bool leftFloor = false;
-        float fastest = 0;
+        float fastest = 0, worstRemaining = 0;
         float t = walk(set, a, 30, [&](float) {
             leftFloor |= !onLFloor(a.position(), 0.05f);
             fastest = std::max(fastest, a.velocity().length());
+            // The remembered route must give what straightening the whole path again gives.
+            Path full;
+            full.corners = a.pathCorners();
+            worstRemaining = std::max(worstRemaining, std::fabs(a.remainingDistance() - full.length()));
         });
+        EXPECT_LT(worstRemaining, 0.01f) << stopping;  // a corner within 1 cm may be skipped
         EXPECT_FALSE(leftFloor) << stopping;
         EXPECT_LT(t, planned / p.speed + 3.0f) << stopping;  // no dawdling or detours
         EXPECT_LE(fastest, p.speed * 1.01f);
