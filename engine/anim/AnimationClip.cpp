@@ -280,4 +280,19 @@ std::shared_ptr<AnimationClip> loadClipFile(const std::string& path, std::string
     return clip;
 }
 
+namespace {
+struct ClipKindRegistration {
+    ClipKindRegistration() {
+        Assets::get().registerKind({AnimClip::kKind, "clips", {".json"},
+            [](const std::string& path, const std::string&, std::string& err) -> std::shared_ptr<Asset> {
+                auto clip = loadClipFile(path, err);
+                if (!clip) return nullptr;
+                auto a = std::make_shared<AnimClip>();
+                a->clip = std::move(clip);
+                return a;
+            }});
+    }
+} gClipKind;
+}  // namespace
+
 }  // namespace nr

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Math.h"
 
 namespace nr {
@@ -48,6 +49,16 @@ struct AnimationClip {
 };
 
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
+
+// The asset that scene data names ("DoorOpen" is clips/DoorOpen.json). Players know the clip by
+// its own name (the file's "name", else the file name without ".json").
+class AnimClip : public Asset {
+public:
+    static constexpr const char* kKind = "clip";
+    AnimationClipPtr clip;
+    const std::string& clipName() const { static const std::string none; return clip ? clip->name : none; }
+    float length() const { return clip ? clip->length : 0.0f; }
+};
 
 struct ClipLimits {
     std::size_t maxFileBytes = 4u << 20;

@@ -403,4 +403,19 @@ void AnimatorMachine::advance(float dt) {
     fadeLeft_ = std::max(0.0f, fadeLeft_ - dt);
 }
 
+namespace {
+struct AnimatorKindRegistration {
+    AnimatorKindRegistration() {
+        Assets::get().registerKind({AnimatorAsset::kKind, "animators", {".json"},
+            [](const std::string& path, const std::string&, std::string& err) -> std::shared_ptr<Asset> {
+                auto c = loadAnimatorControllerFile(path, err);
+                if (!c) return nullptr;
+                auto a = std::make_shared<AnimatorAsset>();
+                a->controller = std::move(c);
+                return a;
+            }});
+    }
+} gAnimatorKind;
+}  // namespace
+
 }  // namespace nr

@@ -59,6 +59,13 @@ struct AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
+// The asset scene data names ("Hound" is animators/Hound.json).
+class AnimatorAsset : public Asset {
+public:
+    static constexpr const char* kKind = "animator";
+    AnimatorControllerPtr controller;
+};
+
 std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view text, const std::string& source,
                                                             std::string& error);
 std::shared_ptr<AnimatorController> loadAnimatorControllerFile(const std::string& path, std::string& error);

@@ -1,8 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Log.h"
+
 namespace nr {
 
-AudioClip::AudioClip(std::string name, PcmData pcm) : name_(std::move(name)), pcm_(std::move(pcm)) {
+AudioClip::AudioClip(std::string clipName, PcmData pcm) : pcm_(std::move(pcm)) {
+    name = std::move(clipName);
     length_ = pcm_.lengthSeconds();
 }
 
@@ -13,10 +16,13 @@ AudioClip::~AudioClip() {
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, const std::string& path, std::string& error) {
     PcmData pcm;
     if (!loadWavFile(path, pcm, error)) return nullptr;
-    return std::make_shared<AudioClip>(name, std::move(pcm));
+    auto clip = std::make_shared<AudioClip>(name, std::move(pcm));
+    clip->path = path;
+    if (clip->pcm().truncated) log().warn("{}: the sound's data ends early; it plays the {} s that are there", path, clip->length());
+    return clip;
 }
 
-AudioOutput::BufferId AudioClip::deviceBuffer() {
+AudioOutput::BufferId AudioClip::deviceBuffer() const {
     AudioOutput& out = AudioOutput::get();
     if (!out.audible()) return 0;
     if (!buffer_ && !uploadTried_) {
@@ -25,5 +31,16 @@ AudioOutput::BufferId AudioClip::deviceBuffer() {
     }
     return buffer_;
 }
+
+namespace {
+struct SoundKindRegistration {
+    SoundKindRegistration() {
+        Assets::get().registerKind({AudioClip::kKind, "sounds", {".wav"},
+            [](const std::string& path, const std::string& name, std::string& err) -> std::shared_ptr<Asset> {
+                return AudioClip::load(name, path, err);
+            }});
+    }
+} gSoundKind;
+}  // namespace
 
 }  // namespace nr

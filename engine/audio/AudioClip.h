@@ -1,38 +1,40 @@
 #pragma once
 // A sound asset: decoded samples, its length, and (once something plays it) a device buffer.
+// Scene data names sounds like other assets: "door_creak" is sounds/door_creak.wav of a data root.
 #include <memory>
 #include <string>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Wav.h"
+#include "engine/core/Assets.h"
 
 namespace nr {
 
-class AudioClip {
+class AudioClip : public Asset {
 public:
-    AudioClip(std::string name, PcmData pcm);
-    ~AudioClip();
+    static constexpr const char* kKind = "sound";
+
+    AudioClip(std::string clipName, PcmData pcm);
+    ~AudioClip() override;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     // Loads a WAV file; on failure returns null and `error` names the file and the cause.
     static std::shared_ptr<AudioClip> load(const std::string& name, const std::string& path, std::string& error);
 
-    const std::string& name() const { return name_; }
     float length() const { return length_; }
     const PcmData& pcm() const { return pcm_; }
 
     // The device's copy of the samples, uploaded on first use; 0 when nothing is heard.
-    AudioOutput::BufferId deviceBuffer();
+    AudioOutput::BufferId deviceBuffer() const;
 
 private:
-    std::string name_;
     PcmData pcm_;
     float length_ = 0;
-    AudioOutput::BufferId buffer_ = 0;
-    bool uploadTried_ = false;
+    mutable AudioOutput::BufferId buffer_ = 0;
+    mutable bool uploadTried_ = false;
 };
 
-using AudioClipPtr = std::shared_ptr<AudioClip>;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 }  // namespace nr

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/audio/Wav.h"
 
@@ -17,6 +18,12 @@ float linearRolloffGain(float distance, float minDistance, float maxDistance) {
     if (distance <= minDistance) return 1.0f;
     if (distance >= maxDistance || maxDistance <= minDistance) return 0.0f;
     return 1.0f - (distance - minDistance) / (maxDistance - minDistance);
+}
+
+float inverseRolloffGain(float distance, float minDistance, float maxDistance) {
+    if (minDistance <= 0) return 0.0f;
+    const float d = distance < maxDistance ? distance : maxDistance;
+    return d <= minDistance ? 1.0f : minDistance / d;
 }
 
 AudioOutput& AudioOutput::get() {
@@ -38,7 +45,10 @@ bool AudioOutput::open(bool wantDevice) {
     context_ = ctx;
     const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
     deviceName_ = name ? name : "";
-    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    // Each source picks linear or inverse roll-off for itself where the device allows it.
+    perSourceModel_ = alIsExtensionPresent("AL_EXT_source_distance_model");
+    if (perSourceModel_) alEnable(AL_SOURCE_DISTANCE_MODEL);
     alSpeedOfSound(343.3f);
     alDopplerFactor(1.0f);
     voiceCount_ = 0;
@@ -153,6 +163,8 @@ void AudioOutput::update(VoiceId id, const VoiceParams& p) {
         alSourcef(s, AL_REFERENCE_DISTANCE, p.minDistance > 0 ? p.minDistance : 0.01f);
         alSourcef(s, AL_MAX_DISTANCE, p.maxDistance > p.minDistance ? p.maxDistance : p.minDistance + 0.01f);
         alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+        if (perSourceModel_)
+            alSourcei(s, AL_DISTANCE_MODEL, p.linearRolloff ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
     } else {
         alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(s, AL_POSITION, 0, 0, 0);

@@ -20,7 +20,8 @@ struct VoiceParams {
     bool loop = false;
     bool spatial = true;       // false: heard at the listener, no distance or Doppler (menus)
     float minDistance = 1;     // full volume inside this distance
-    float maxDistance = 500;   // silent from here on (linear roll-off)
+    float maxDistance = 500;   // linear: silent from here on; inverse: stops fading here
+    bool linearRolloff = false;
     float dopplerLevel = 1;    // 0 turns the pitch shift off
 };
 
@@ -62,6 +63,7 @@ private:
     std::string deviceName_;
     Voice voices_[kMaxVoices];
     int voiceCount_ = 0;
+    bool perSourceModel_ = false;
 
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
@@ -69,5 +71,7 @@ private:
 
 // Gain of a linear roll-off between min and max distance, as the device applies it.
 float linearRolloffGain(float distance, float minDistance, float maxDistance);
+// Gain of the inverse-distance roll-off (min / distance), held constant beyond max distance.
+float inverseRolloffGain(float distance, float minDistance, float maxDistance);
 
 }  // namespace nr

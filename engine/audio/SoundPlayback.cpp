@@ -83,6 +83,7 @@ void SoundPlayback::sync(const SoundSettings& s, Vec3 position, Vec3 velocity) {
     p.minDistance = s.minDistance;
     p.maxDistance = s.maxDistance;
     p.dopplerLevel = s.dopplerLevel;
+    p.linearRolloff = s.linearRolloff;
     if (playing_) {
         p.gain = s.volume;
         p.loop = s.loop;

@@ -14,6 +14,7 @@ struct SoundSettings {
     bool spatial = true;
     float minDistance = 1;
     float maxDistance = 500;
+    bool linearRolloff = false;  // else inverse distance, as most engines default to
     float dopplerLevel = 1;
 };
 

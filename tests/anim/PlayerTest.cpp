@@ -178,7 +178,9 @@ TEST(AnimationPlayer, WrapModesAndSpeed) {
         p.setSpeed("x", c.speed);
         run(p, c.after);
         EXPECT_EQ(p.isPlaying("x"), c.playing) << wrapModeName(c.mode) << " " << c.after;
-        if (c.playing) EXPECT_NEAR(p.localTime(*p.state("x")), c.local, 1e-3f) << wrapModeName(c.mode) << " " << c.after;
+        if (c.playing) {
+            EXPECT_NEAR(p.localTime(*p.state("x")), c.local, 1e-3f) << wrapModeName(c.mode) << " " << c.after;
+        }
     }
     // The player's own wrap mode applies to clips that leave theirs at Default.
     p.setClipWrapMode("x", WrapMode::Default);

@@ -1,0 +1,189 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/System.h"
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+NR_REGISTER(AudioSource, "Component",
+    NR_FIELD(clip), NR_FIELD(volume), NR_FIELD(pitch), NR_FIELD(loop), NR_FIELD(playOnAwake), NR_FIELD(mute),
+    NR_FIELD(spatial), NR_FIELD(minDistance), NR_FIELD(maxDistance), NR_FIELD(rolloff), NR_FIELD(dopplerLevel),
+    NR_PROP("isPlaying", isPlaying), NR_PROP("time", time),
+    NR_OP(play), NR_OP(stop))
+
+NR_REGISTER(AudioListener, "Component", NR_FIELD(volume))
+
+// [SECTION] the system ------------------------------------------------------------------------------
+
+class AudioSystem : public System {
+public:
+    const char* name() const override { return "audio"; }
+    int order() const override { return 20; }  // after animation, so sounds follow moved objects
+
+    AudioSystem() { AudioOutput::get().open(!Engine::current().config().headless); }
+    ~AudioSystem() override {
+        free_.clear();
+        // The device stays open for the next Engine; the sources are all gone by now.
+    }
+
+    void attach(AudioSource* s) {
+        s->listSlot_ = uint32_t(sources_.size());
+        sources_.push_back(s);
+    }
+    void detach(AudioSource* s) {
+        if (s->listSlot_ < sources_.size() && sources_[s->listSlot_] == s) {
+            sources_[s->listSlot_] = nullptr;
+            holes_ = true;
+        }
+        s->listSlot_ = ~0u;
+    }
+
+    void playAtPoint(const AudioClipPtr& clip, Vec3 at, float volume) {
+        if (!clip || clip->length() <= 0) return;
+        if (free_.size() >= 64) free_.erase(free_.begin());  // the oldest gives way
+        auto f = std::make_unique<FreeSound>();
+        f->position = at;
+        f->settings.volume = volume;
+        f->playback.play(clip);
+        free_.push_back(std::move(f));
+    }
+    int freeCount() const { return int(free_.size()); }
+
+    void sceneClosing(Scene&) override { free_.clear(); }
+
+    void advance(float) override {
+        const float dt = Engine::current().time().unscaledDeltaTime;
+        updateListener(dt);
+        // Sources attached while this runs wait for the next frame; detached ones leave holes.
+        const size_t n = sources_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (AudioSource* s = sources_[i]) s->advanceAudio(dt);
+        for (auto& f : free_) {
+            f->playback.advance(dt, f->settings);
+            f->playback.sync(f->settings, f->position, {});
+        }
+        std::erase_if(free_, [](const std::unique_ptr<FreeSound>& f) { return !f->playback.isPlaying(); });
+        if (holes_) {
+            std::erase(sources_, nullptr);
+            for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->listSlot_ = uint32_t(i);
+            holes_ = false;
+        }
+    }
+
+    Vec3 listenerPosition() const { return listenerPos_; }
+
+private:
+    struct FreeSound {
+        SoundPlayback playback;
+        SoundSettings settings;
+        Vec3 position;
+    };
+
+    void updateListener(float dt) {
+        Scene* scene = Engine::current().scene();
+        AudioListener* found = nullptr;
+        if (scene) {
+            if (AudioListener* l = static_cast<AudioListener*>(HandleTable::lookup(listener_));
+                l && l->isActiveAndEnabled()) {
+                found = l;
+            } else {
+                // Looked up again only when the known listener went away.
+                scene->forEachObject([&](Object& o) {
+                    if (found || !o.activeInHierarchy()) return;
+                    if (auto* c = o.get<AudioListener>(); c && c->isActiveAndEnabled()) found = c;
+                });
+                listener_ = found ? found->handle() : Handle{};
+            }
+        }
+        Vec3 pos = found ? found->object().position() : Vec3{};
+        Vec3 vel = dt > 0 ? (pos - listenerPos_) / dt : Vec3{};
+        listenerPos_ = pos;
+        Quat rot = found ? found->object().rotation() : Quat::identity();
+        AudioOutput::get().setListener(pos, vel, rot * Vec3::forward(), rot * Vec3::up(), found ? found->volume : 1.0f);
+    }
+
+    std::vector<AudioSource*> sources_;
+    bool holes_ = false;
+    std::vector<std::unique_ptr<FreeSound>> free_;
+    Handle listener_;
+    Vec3 listenerPos_;
+};
+
+NR_SYSTEM(AudioSystem)
+
+namespace {
+AudioSystem* audioSystem() { return Engine::exists() ? Engine::current().system<AudioSystem>() : nullptr; }
+}  // namespace
+
+void playClipAtPoint(const AssetRef<AudioClip>& clip, Vec3 position, float volume) {
+    if (AudioSystem* s = audioSystem()) s->playAtPoint(clip.shared(), position, volume);
+}
+
+int freeSoundCount() {
+    AudioSystem* s = audioSystem();
+    return s ? s->freeCount() : 0;
+}
+
+// [SECTION] AudioSource -----------------------------------------------------------------------------
+
+void AudioSource::play() { playback_.play(clip.shared()); }
+
+void AudioSource::playOneShot(const AssetRef<AudioClip>& c, float volumeScale) {
+    playback_.playOneShot(c.shared(), volumeScale);
+}
+
+void AudioSource::stop() { playback_.stop(); }
+
+SoundSettings AudioSource::settings() const {
+    SoundSettings s;
+    s.volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    s.pitch = std::isfinite(pitch) ? std::max(pitch, 0.0f) : 1.0f;
+    s.loop = loop;
+    s.spatial = spatial;
+    s.minDistance = std::max(minDistance, 0.0f);
+    s.maxDistance = std::max(maxDistance, s.minDistance);
+    s.linearRolloff = linearRolloff();
+    s.dopplerLevel = std::max(dopplerLevel, 0.0f);
+    return s;
+}
+
+float AudioSource::audibleVolume(Vec3 listener) const {
+    SoundSettings s = settings();
+    if (!spatial) return s.volume;
+    const float d = distance(object().position(), listener);
+    return s.volume * (s.linearRolloff ? linearRolloffGain(d, s.minDistance, s.maxDistance)
+                                       : inverseRolloffGain(d, s.minDistance, s.maxDistance));
+}
+
+void AudioSource::advanceAudio(float dt) {
+    const SoundSettings s = settings();
+    const Vec3 pos = object().position();
+    const Vec3 vel = havePosition_ && dt > 0 ? (pos - lastPosition_) / dt : Vec3{};
+    lastPosition_ = pos;
+    havePosition_ = true;
+    playback_.advance(dt, s);
+    playback_.sync(s, pos, vel);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() { playback_.stop(); }
+
+void AudioSource::attachToEngine() {
+    havePosition_ = false;
+    if (AudioSystem* s = audioSystem()) s->attach(this);
+}
+
+void AudioSource::detachFromEngine() {
+    if (AudioSystem* s = audioSystem()) s->detach(this);
+}
+
+}  // namespace nr

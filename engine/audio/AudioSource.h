@@ -1,0 +1,79 @@
+#pragma once
+// Audio components. An AudioSource plays a current clip (from its start, optionally looping) and
+// any number of one-shots laid over it; it is "playing" while either has time left. An
+// AudioListener (usually on the player's camera) is where the world is heard from. The audio
+// system advances every source in frame step 7 by the frame's unscaled time (sound runs on while
+// the game is paused by a zero time scale, as it does on the device) and feeds OpenAL.
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundPlayback.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/Object.h"
+
+namespace nr {
+
+class AudioSource : public Component {
+    NR_TYPE(AudioSource)
+public:
+    // Inspector fields (defaults are the members' initial values).
+    AssetRef<AudioClip> clip;
+    float volume = 1;             // 0..1
+    float pitch = 1;              // playback rate; 0 holds the sound still
+    bool loop = false;
+    bool playOnAwake = true;      // plays `clip` whenever the source becomes enabled
+    bool mute = false;
+    bool spatial = true;          // false: heard at the listener at full volume (menus)
+    float minDistance = 1;        // full volume within this distance
+    float maxDistance = 500;      // beyond it the sound is no longer heard (linear) or no longer fades
+    std::string rolloff = "logarithmic";  // "linear" or "logarithmic"
+    float dopplerLevel = 1;
+
+    // Starts `clip` from its beginning, replacing what the source's current sound was.
+    void play();
+    // Lays `c` over whatever the source plays, at volume x volumeScale; stops nothing.
+    void playOneShot(const AssetRef<AudioClip>& c, float volumeScale = 1);
+    // Silences the current sound and every one-shot.
+    void stop();
+    bool isPlaying() const { return playback_.isPlaying(); }
+    float time() const { return playback_.time(); }
+    void setClip(const AssetRef<AudioClip>& c) { clip = c; }
+    void setLinearRolloff() { rolloff = "linear"; }
+    bool linearRolloff() const { return rolloff == "linear"; }
+
+    // Volume as heard at `listener` (distance roll-off and mute applied), what the device is given.
+    float audibleVolume(Vec3 listener) const;
+    int oneShotCount() const { return playback_.oneShotCount(); }
+
+    // Engine side.
+    void advanceAudio(float dt);
+    SoundSettings settings() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    void attachToEngine() override;
+    void detachFromEngine() override;
+
+private:
+    SoundPlayback playback_;
+    Vec3 lastPosition_;
+    bool havePosition_ = false;
+    uint32_t listSlot_ = ~0u;
+    friend class AudioSystem;
+};
+
+class AudioListener : public Component {
+    NR_TYPE(AudioListener)
+public:
+    float volume = 1;  // master volume of everything heard
+};
+
+// A sound at a point that belongs to no object: it plays to its end even if whatever caused it
+// is destroyed, and stops when the scene closes. Heard with the default 3D settings.
+void playClipAtPoint(const AssetRef<AudioClip>& clip, Vec3 position, float volume = 1);
+// How many such sounds are still playing (tests and the inspector).
+int freeSoundCount();
+
+}  // namespace nr

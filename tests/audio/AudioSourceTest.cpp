@@ -1,0 +1,139 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/core/Assets.h"
+#include "tests/audio/EngineFixture.h"
+
+using namespace nr;
+using nr::test::AVEngineTest;
+
+namespace {
+
+AssetRef<AudioClip> sound(const char* name) {
+    std::string err;
+    auto a = Assets::get().load<AudioClip>(name, err);
+    EXPECT_TRUE(a) << err;
+    return a;
+}
+
+bool playingField(AudioSource& s) {
+    Value v;
+    EXPECT_TRUE(readField(s, "isPlaying", v));
+    return v.b;
+}
+
+// Seconds until the source stops playing, frame by frame (at most `limit`).
+float secondsUntilSilent(AVEngineTest* t, AudioSource& s, float limit, const std::function<void(int)>& frame) {
+    int n = 0;
+    while (s.isPlaying() && n * (1.0f / 60) < limit) {
+        frame(1);
+        ++n;
+    }
+    return n / 60.0f;
+}
+
+}  // namespace
+
+TEST_F(AVEngineTest, PlayOnAwakePlaysTheClipForItsLength) {
+    open("AudioRoom");
+    auto* s = obj("Speaker").get<AudioSource>();
+    ASSERT_TRUE(s && s->clip);
+    const float len = s->clip->length();
+    EXPECT_NEAR(len, 1.3f, 0.01f);
+    EXPECT_TRUE(playingField(*s));
+    float took = secondsUntilSilent(this, *s, 5, [this](int n) { frames(n); });
+    EXPECT_NEAR(took, len, 1.0f / 60 + 1e-3f);
+    EXPECT_FALSE(playingField(*s));
+    EXPECT_FALSE(obj("Silent").get<AudioSource>()->isPlaying()) << "playOnAwake false";
+}
+
+TEST_F(AVEngineTest, OneShotIsPlayingForItsClipsLengthOverWhatPlays) {
+    open("AudioRoom");
+    auto* s = obj("Looper").get<AudioSource>();
+    auto beep = sound("camera_beep");
+    s->playOneShot(beep, 0.5f);
+    EXPECT_EQ(s->oneShotCount(), 1);
+    frames(int(beep->length() * 60) + 2);
+    EXPECT_EQ(s->oneShotCount(), 0);
+    EXPECT_TRUE(s->isPlaying()) << "the looping heartbeat was not stopped by the one-shot";
+
+    auto* quiet = obj("Silent").get<AudioSource>();
+    quiet->playOneShot(beep, 1);
+    EXPECT_TRUE(quiet->isPlaying());
+    float took = secondsUntilSilent(this, *quiet, 2, [this](int n) { frames(n); });
+    EXPECT_NEAR(took, beep->length(), 1.0f / 60 + 1e-3f);
+}
+
+TEST_F(AVEngineTest, StopAndHidingSilenceTheSourceAndShowingPlaysOnAwakeAgain) {
+    open("AudioRoom");
+    auto* s = obj("Looper").get<AudioSource>();
+    s->playOneShot(sound("camera_beep"), 1);
+    s->stop();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->oneShotCount(), 0);
+    s->play();
+    obj("Looper").setActive(false);
+    frames(1);
+    EXPECT_FALSE(s->isPlaying());
+    obj("Looper").setActive(true);
+    frames(1);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AVEngineTest, OperationsByNameAndTheClipSetFromCode) {
+    open("AudioRoom");
+    Object& silent = obj("Silent");
+    EXPECT_EQ(sendMessage(&silent, "play"), 1);
+    auto* s = silent.get<AudioSource>();
+    EXPECT_TRUE(s->isPlaying());
+    s->setClip(sound("door_slam"));  // a button's sound: set the clip, then play it once
+    s->play();
+    EXPECT_EQ(s->time(), 0);
+    frames(6);
+    EXPECT_NEAR(s->time(), 0.1f, 1e-3f);
+    EXPECT_EQ(sendMessage(&silent, "stop"), 1);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AVEngineTest, SoundAtAPointOutlivesItsObject) {
+    open("AudioRoom");
+    Object& speaker = obj("Speaker");
+    auto bark = sound("hound_bark");
+    playClipAtPoint(bark, speaker.position(), 0.8f);
+    EXPECT_EQ(freeSoundCount(), 1);
+    engine->scene()->destroy(&speaker);
+    frames(2);
+    EXPECT_EQ(engine->scene()->find("Speaker"), nullptr);
+    EXPECT_EQ(freeSoundCount(), 1) << "still playing after its object is gone";
+    seconds(bark->length());
+    EXPECT_EQ(freeSoundCount(), 0);
+}
+
+TEST_F(AVEngineTest, DistanceRolloffLinearAndLogarithmic) {
+    open("AudioRoom");
+    auto* far = obj("Far").get<AudioSource>();
+    ASSERT_TRUE(far->linearRolloff());
+    struct Case { float z; float gain; } linear[] = {{20, 0}, {10, 0}, {5.5f, 0.5f}, {1, 1}, {0, 1}};
+    for (auto c : linear) {
+        obj("Far").setPosition({0, 0, c.z});
+        EXPECT_NEAR(far->audibleVolume({0, 0, 0}), c.gain, 1e-5f) << c.z;
+    }
+    far->rolloff = "logarithmic";
+    obj("Far").setPosition({0, 0, 4});
+    EXPECT_NEAR(far->audibleVolume({0, 0, 0}), 0.25f, 1e-5f);
+    obj("Far").setPosition({0, 0, 40});
+    EXPECT_NEAR(far->audibleVolume({0, 0, 0}), 0.1f, 1e-5f) << "held at its value at max distance";
+    far->mute = true;
+    EXPECT_EQ(far->audibleVolume({0, 0, 0}), 0);
+    auto* menu = obj("Menu").get<AudioSource>();
+    menu->volume = 0.7f;
+    EXPECT_NEAR(menu->audibleVolume({0, 0, 0}), 0.7f, 1e-6f) << "a menu sound is not spatial";
+}
+
+TEST_F(AVEngineTest, AudioSourceFieldsAreInTheRegistry) {
+    const TypeInfo* t = Registry::get().find("AudioSource");
+    ASSERT_TRUE(t);
+    for (const char* f : {"clip", "volume", "pitch", "loop", "playOnAwake", "maxDistance", "rolloff", "dopplerLevel",
+                          "isPlaying", "time"})
+        EXPECT_TRUE(t->field(f)) << f;
+    for (const char* op : {"play", "stop"}) EXPECT_TRUE(t->op(op)) << op;
+}
