@@ -1,0 +1,39 @@
+#pragma once
+// The in-game notebook: a menu page with the notes, the investigation board and the graphics
+// options, and the panel for going back to the main menu. Every operation is a notebook button.
+#include "engine/scene/Behaviour.h"
+#include "player/Devices.h"
+
+namespace nr {
+
+class BlocnotNGUI : public Behaviour {
+    NR_TYPE(BlocnotNGUI)
+public:
+    ObjectRef Menu;
+    ObjectRef Zametki;       // notes
+    ObjectRef Rasledovanie;  // investigation
+    ObjectRef Options;
+    SoundClip touchSound;    // a page opens
+    SoundClip touchSound1;   // back to the menu page
+    SoundClip touchSound2;   // a quality button
+    ObjectRef Sound;         // carries the audio source
+    ObjectRef MainMenu;      // the exit-to-menu panel
+    ObjectRef Risunki;       // the drawings view inside the investigation page
+
+    void onStart() override;
+    virtual void BackMenu();
+    virtual void GetZametki();
+    virtual void GetRasledovanie();
+    virtual void GetOptions();
+    virtual void SetLow();
+    virtual void SetMedium();
+    virtual void SetHigh();
+    virtual void SetUltra();
+    virtual void SetMainMenu();
+
+private:
+    void showPage(ObjectRef BlocnotNGUI::*page);
+    void setQuality(int engineLevel, int seting);
+};
+
+}  // namespace nr

@@ -1,0 +1,18 @@
+#pragma once
+// The second book pickup: shows its note and board entries and unblocks the door it held shut.
+#include "engine/scene/Behaviour.h"
+#include "player/Devices.h"
+
+namespace nr {
+
+class BookSCRL8 : public Behaviour {
+    NR_TYPE(BookSCRL8)
+public:
+    ObjectRef Book, DoorBloc, ZP, RasRUS, RasENG;
+    SoundClip picapSound;
+    ObjectRef PicapSaund1;  // carries the audio source
+
+    virtual void Picap();
+};
+
+}  // namespace nr

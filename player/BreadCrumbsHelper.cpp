@@ -1,0 +1,15 @@
+#include "player/BreadCrumbsHelper.h"
+
+namespace nr {
+
+NR_REGISTER(BreadCrumbsHelper, "Behaviour")
+
+void BreadCrumbsHelper::onStart() {
+    object().setLayer(kLayer);
+    for (Object* c : object().children()) {
+        c->setLayer(kLayer);
+        c->setTag("Player");
+    }
+}
+
+}  // namespace nr

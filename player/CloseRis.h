@@ -1,0 +1,18 @@
+#pragma once
+// The drawing viewer's close button: back to the investigation page.
+#include "engine/scene/Behaviour.h"
+#include "player/Devices.h"
+
+namespace nr {
+
+class CloseRis : public Behaviour {
+    NR_TYPE(CloseRis)
+public:
+    ObjectRef Rasledovanie, RisunokMenu;
+    SoundClip touchSound;
+    ObjectRef Sound;  // carries the audio source
+
+    virtual void TouchP();
+};
+
+}  // namespace nr

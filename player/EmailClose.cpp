@@ -1,0 +1,12 @@
+#include "player/EmailClose.h"
+
+namespace nr {
+
+NR_REGISTER(EmailClose, "Behaviour", NR_FIELD(Sound), NR_FIELD(SaundClose), NR_REQUIRED(Mail), NR_OP(close))
+
+void EmailClose::close() {
+    devices::playOneShot(Sound.get(), SaundClose, 0.5f);
+    if (Mail) Mail->setActive(false);
+}
+
+}  // namespace nr

@@ -1,0 +1,69 @@
+#pragma once
+// The investigation page of the notebook: tab panels (ZamOK1, ZamOK2, ...), and on the larger
+// boards the note entries that the notes found reveal and a viewer for six drawings. The five
+// boards of the levels differ only in their table (how many tabs, which start hidden, whether they
+// carry notes and drawings); each keeps its own class name and fields for the scene data.
+#include <cstdint>
+
+#include "engine/scene/Behaviour.h"
+#include "player/Devices.h"
+
+namespace nr {
+
+struct BoardLayout {
+    int tabs;                  // ZamOK1 .. ZamOK<tabs>
+    uint32_t tabsHiddenAtStart;  // bit n-1: ZamOK<n> is hidden by the set-up
+    bool notesAndDrawings;     // note entries Zapiska1..6 and drawings Risunok1..6
+};
+
+class InvestigationBoard : public Behaviour {
+    NR_TYPE(InvestigationBoard)
+public:
+    static constexpr int kMaxTabs = 8, kNotes = 6, kDrawings = 6;
+
+    ObjectRef ZamOK1, ZamOK2, ZamOK3, ZamOK4, ZamOK5, ZamOK6, ZamOK7, ZamOK8;
+    ObjectRef Zapiska1, Zapiska2, Zapiska3, Zapiska4, Zapiska5, Zapiska6;  // note entries
+    SoundClip touchSound;   // a tab
+    SoundClip touchSound1;  // a drawing
+    ObjectRef Sound;        // carries the audio source
+    ObjectRef Rasledovanie; // the investigation page
+    ObjectRef RisunokMenu;  // the drawing viewer
+    ObjectRef Risunok1, Risunok2, Risunok3, Risunok4, Risunok5, Risunok6;
+
+    void onStart() override;
+    virtual void Z1() { tab(1); }
+    virtual void Z2() { tab(2); }
+    virtual void Z3() { tab(3); }
+    virtual void Z4() { tab(4); }
+    virtual void Z5() { tab(5); }
+    virtual void Z6() { tab(6); }
+    virtual void Z7() { tab(7); }
+    virtual void Z8() { tab(8); }
+    virtual void RIS1() { drawing(1); }
+    virtual void RIS2() { drawing(2); }
+    virtual void RIS3() { drawing(3); }
+    virtual void RIS4() { drawing(4); }
+    virtual void RIS5() { drawing(5); }
+    virtual void RIS6() { drawing(6); }
+
+    virtual const BoardLayout& layout() const = 0;
+
+protected:
+    void tab(int n);
+    void drawing(int n);
+    void revealNotes();
+    ObjectRef& tabPanel(int n);   // 1-based
+    ObjectRef& noteEntry(int n);
+    ObjectRef& drawingPanel(int n);
+};
+
+#define NR_BOARD(Name)                                   \
+    class Name : public InvestigationBoard {             \
+        NR_TYPE(Name)                                    \
+    public:                                              \
+        const BoardLayout& layout() const override;      \
+    };
+NR_BOARD(NGUILevel1Ras) NR_BOARD(NGULevel1Za) NR_BOARD(NGUILevel2Za) NR_BOARD(NGUIRasleD) NR_BOARD(NGUIRasledovDD)
+#undef NR_BOARD
+
+}  // namespace nr

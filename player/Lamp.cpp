@@ -1,0 +1,28 @@
+#include "player/Lamp.h"
+
+#include "engine/core/Random.h"
+
+namespace nr {
+
+NR_REGISTER(Lamp, "Behaviour",
+    NR_FIELD(minFlickerSpeed), NR_FIELD(maxFlickerSpeed), NR_FIELD(minLightIntensity), NR_FIELD(maxLightIntensity),
+    NR_PROP("lit", lit), NR_PROP("level", level), NR_PROP("flickers", flickers), NR_OP(flicker))
+
+void Lamp::onStart() { start("flicker", flicker()); }
+
+Sequence Lamp::flicker() {
+    light_.bind(&object());
+    for (;;) {
+        level_ = random().range(minLightIntensity, maxLightIntensity);
+        lit_ = true;
+        ++flickers_;
+        light_.setEnabled(true);
+        light_.setIntensity(level_);
+        co_await wait(random().range(minFlickerSpeed, maxFlickerSpeed));
+        lit_ = false;
+        light_.setEnabled(false);
+        co_await wait(random().range(minFlickerSpeed, maxFlickerSpeed));
+    }
+}
+
+}  // namespace nr

@@ -1,0 +1,11 @@
+#include "player/Look.h"
+
+namespace nr {
+
+NR_REGISTER(Look, "Behaviour", NR_FIELD(playerTarget))
+
+void Look::fixedUpdate() {
+    if (Object* t = playerTarget.get()) object().lookAt(t->position());
+}
+
+}  // namespace nr

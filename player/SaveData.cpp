@@ -1,0 +1,14 @@
+#include "player/SaveData.h"
+
+#include "player/CineCamera.h"
+
+namespace nr {
+
+NR_REGISTER(SaveData, "Behaviour")
+
+void SaveData::onStart() {
+    if (CineCamera* c = CineCamera::findIn(object().scene())) c->Save();
+    destroy(&object());
+}
+
+}  // namespace nr

@@ -1,0 +1,27 @@
+#include "player/ZapiskaLevel.h"
+
+#include "engine/core/Prefs.h"
+
+namespace nr {
+
+NR_REGISTER(ZapiskaLevel, "Behaviour",
+    NR_FIELD(ZAPOBJ), NR_FIELD(ZapiskaRU), NR_FIELD(ZapiskaENG), NR_FIELD(openSound), NR_FIELD(closeSound),
+    NR_FIELD(Source), NR_OP(Picap), NR_OP(closePicap))
+
+void ZapiskaLevel::Picap() {
+    devices::setEnabled(ZAPOBJ.get(), "Collider", true);
+    devices::playOneShot(Source.get(), openSound, 0.6f);
+    // Russian only when chosen; a language never chosen reads as English.
+    bool russian = prefs().getInt("NewLeng") == 1;
+    if (ZapiskaRU) ZapiskaRU->setActive(russian);
+    if (ZapiskaENG) ZapiskaENG->setActive(!russian);
+}
+
+void ZapiskaLevel::closePicap() {
+    devices::setEnabled(ZAPOBJ.get(), "Collider", false);
+    devices::playOneShot(Source.get(), closeSound, 0.6f);
+    if (ZapiskaRU) ZapiskaRU->setActive(false);
+    if (ZapiskaENG) ZapiskaENG->setActive(false);
+}
+
+}  // namespace nr

@@ -1,0 +1,22 @@
+#pragma once
+// A note read on the spot: tapping it opens it in the player's language; its close control puts it
+// away again.
+#include "engine/scene/Behaviour.h"
+#include "player/Devices.h"
+
+namespace nr {
+
+class ZapiskaLevel : public Behaviour {
+    NR_TYPE(ZapiskaLevel)
+public:
+    ObjectRef ZAPOBJ;      // carries the collider of the open note (its close control)
+    ObjectRef ZapiskaRU;   // the open note, Russian
+    ObjectRef ZapiskaENG;  // the open note, English
+    SoundClip openSound, closeSound;
+    ObjectRef Source;      // carries the audio source
+
+    virtual void Picap();
+    virtual void closePicap();
+};
+
+}  // namespace nr

@@ -1,0 +1,27 @@
+#pragma once
+// A faulty light that jumps between its own colour and a distortion colour at irregular moments
+// (between one half and one whole blinkFrequency apart).
+#include "engine/scene/Behaviour.h"
+#include "player/Devices.h"
+
+namespace nr {
+
+class distortedLight : public Behaviour {
+    NR_TYPE(distortedLight)
+public:
+    Color distortColor = Color::white();
+    Color baseColor;
+    float blinkFrequency = 1;  // seconds
+    float blinkIterator = 0;
+    devices::LightLink myLight;
+
+    void onStart() override;
+    void update() override;
+
+    // The colour the light shows after a blink from `current`.
+    Color nextColor(Color current) const;
+    Color baseColour() const { return baseColor; }
+    float iterator() const { return blinkIterator; }
+};
+
+}  // namespace nr
