@@ -637,6 +637,105 @@ bool NavMesh::nearestPoint(Vec3 p, Vec3* out, uint32_t mask, Vec3 extents) const
     return true;
 }
 
+const NavMesh::Impl::Reach& NavMesh::Impl::reachFor(uint32_t areaMask) const {
+    const uint32_t mask = areaMask & 0xFFFFu;
+    for (size_t i = 0; i < reach.size(); ++i)
+        if (reach[i].mask == mask && reach[i].revision == revision) {
+            if (i + 1 != reach.size()) std::rotate(reach.begin() + long(i), reach.begin() + long(i) + 1, reach.end());
+            return reach.back();
+        }
+    if (reach.size() >= 4) reach.erase(reach.begin());
+    reach.emplace_back();
+    Reach& r = reach.back();
+    r.mask = mask;
+    r.revision = revision;
+
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(0);
+    const int n = tile->header->polyCount;
+    auto passes = [&](int i) {
+        unsigned short f = tile->polys[i].flags;
+        return (f & mask) != 0;  // the query filter's include test; nothing is ever excluded
+    };
+    auto neighbours = [&](int i, auto&& visit) {
+        for (unsigned k = tile->polys[i].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+            unsigned salt, it, ip;
+            mesh->decodePolyId(tile->links[k].ref, salt, it, ip);
+            if (static_cast<int>(ip) < n && passes(static_cast<int>(ip))) visit(static_cast<int>(ip));
+        }
+    };
+
+    // Tarjan's strongly connected components, without recursion. Components come out in reverse
+    // topological order: everything a component reaches is finished before it.
+    r.comp.assign(n, -1);
+    std::vector<int> index(n, -1), low(n, 0), stack, work;
+    std::vector<unsigned> nextLink(n);
+    std::vector<char> onStack(n, 0);
+    int counter = 0, ncomp = 0;
+    std::vector<std::vector<int>> members;
+    for (int root = 0; root < n; ++root) {
+        if (!passes(root) || index[root] >= 0) continue;
+        work.push_back(root);
+        index[root] = low[root] = counter++;
+        nextLink[root] = tile->polys[root].firstLink;
+        stack.push_back(root);
+        onStack[root] = 1;
+        while (!work.empty()) {
+            int v = work.back();
+            bool descended = false;
+            while (nextLink[v] != DT_NULL_LINK) {
+                unsigned k = nextLink[v];
+                nextLink[v] = tile->links[k].next;
+                unsigned salt, it, ip;
+                mesh->decodePolyId(tile->links[k].ref, salt, it, ip);
+                int w = static_cast<int>(ip);
+                if (w >= n || !passes(w)) continue;
+                if (index[w] < 0) {
+                    index[w] = low[w] = counter++;
+                    nextLink[w] = tile->polys[w].firstLink;
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    work.push_back(w);
+                    descended = true;
+                    break;
+                }
+                if (onStack[w]) low[v] = std::min(low[v], index[w]);
+            }
+            if (descended) continue;
+            work.pop_back();
+            if (!work.empty()) low[work.back()] = std::min(low[work.back()], low[v]);
+            if (low[v] == index[v]) {
+                members.emplace_back();
+                int w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = 0;
+                    r.comp[w] = ncomp;
+                    members.back().push_back(w);
+                } while (w != v);
+                ++ncomp;
+            }
+        }
+    }
+    constexpr int kMaxComponents = 4096;  // 2 MB of reach sets; beyond that, search
+    if (ncomp > kMaxComponents) return r;
+    r.words = (ncomp + 63) / 64;
+    r.reaches.assign(static_cast<size_t>(ncomp) * r.words, 0);
+    for (int c = 0; c < ncomp; ++c) {
+        uint64_t* row = &r.reaches[static_cast<size_t>(c) * r.words];
+        row[c / 64] |= 1ull << (c % 64);
+        for (int v : members[c])
+            neighbours(v, [&](int w) {
+                int d = r.comp[w];
+                if (d == c) return;
+                const uint64_t* other = &r.reaches[static_cast<size_t>(d) * r.words];
+                for (int k = 0; k < r.words; ++k) row[k] |= other[k];
+            });
+    }
+    r.usable = true;
+    return r;
+}
+
 PathStatus NavMesh::calculatePath(Vec3 from, Vec3 to, uint32_t mask, Path* out) const {
     if (out) {
         out->status = PathStatus::Invalid;
@@ -651,6 +750,18 @@ PathStatus NavMesh::calculatePath(Vec3 from, Vec3 to, uint32_t mask, Path* out) 
     dtPolyRef eref = impl_->nearest(ptr(to), impl_->extents, f, epos);
     if (!eref) return PathStatus::Invalid;
 
+    if (!out) {
+        const Impl::Reach& r = impl_->reachFor(mask);
+        if (r.usable) {
+            unsigned salt, it, is, ie;
+            impl_->mesh->decodePolyId(sref, salt, it, is);
+            impl_->mesh->decodePolyId(eref, salt, it, ie);
+            int cs = r.comp[is], ce = r.comp[ie];
+            if (cs < 0 || ce < 0) return PathStatus::Invalid;
+            bool reached = (r.reaches[static_cast<size_t>(cs) * r.words + ce / 64] >> (ce % 64)) & 1u;
+            return reached ? PathStatus::Complete : PathStatus::Partial;
+        }
+    }
     dtPolyRef polys[kMaxPathPolys];
     int n = 0;
     dtStatus st = impl_->query->findPath(sref, eref, spos, epos, &f, polys, &n, kMaxPathPolys);

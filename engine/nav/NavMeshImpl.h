@@ -26,6 +26,19 @@ struct NavMesh::Impl {
     };
     std::vector<Link> links;
 
+    // Which polygons can reach which, per area mask: answers "does a path exist" without a search.
+    // Built on first use for a mask and rebuilt when the walkable state changes (revision).
+    struct Reach {
+        uint32_t mask = 0;
+        uint32_t revision = 0;
+        std::vector<int> comp;         // strongly connected component of each polygon; -1 filtered out
+        int words = 0;                 // 64-bit words a component's reach set takes
+        std::vector<uint64_t> reaches; // component c reaches component d: bit d of row c
+        bool usable = false;           // false: too many components to keep; search instead
+    };
+    mutable std::vector<Reach> reach;  // a few masks, most recent last
+    const Reach& reachFor(uint32_t mask) const;
+
     Impl();
     ~Impl();
 

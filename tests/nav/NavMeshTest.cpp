@@ -312,3 +312,41 @@ TEST(NavMesh, OffMeshLinkJoinsTheGapOneWayOrBoth) {
     EXPECT_EQ(m->calculatePath(west, east, 1u | (1u << 3)), PathStatus::Complete);
     EXPECT_FALSE(m->setOffMeshConnectionActive(99, false));
 }
+
+// "Does a path exist" answers from a reachability index; asking for the corners runs the search.
+// The two must agree everywhere, for every mask, and after links switch.
+TEST(NavMesh, QuickAnswerAgreesWithTheSearch) {
+    auto level = mustBuild(level60());
+    auto oneWay = mustBuild(gap(false));
+    auto islands = mustBuild(rooms(true));
+    ASSERT_TRUE(level && oneWay && islands);
+    uint32_t seed = 12345;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    int counts[3] = {};
+    auto compare = [&](NavMesh& m, Bounds b, int pairs, const char* what) {
+        for (int i = 0; i < pairs; ++i) {
+            Vec3 from{rnd(b.min.x, b.max.x), 0, rnd(b.min.z, b.max.z)};
+            Vec3 to{rnd(b.min.x, b.max.x), 0, rnd(b.min.z, b.max.z)};
+            for (uint32_t mask : {kAllAreas, 1u, 1u << 2, (1u << 0) | (1u << 2)}) {
+                Path p;
+                PathStatus searched = m.calculatePath(from, to, mask, &p);
+                ASSERT_EQ(m.calculatePath(from, to, mask), searched) << what << " mask " << mask;
+                ++counts[int(searched)];
+            }
+        }
+    };
+    compare(*level, {{0, 0, 0}, {56, 0, 56}}, 150, "level");
+    compare(*islands, {{0, 0, 0}, {20, 0, 28}}, 150, "rooms");
+    compare(*oneWay, {{0, 0, 0}, {19, 0, 6}}, 100, "one-way link");
+    oneWay->setOffMeshConnectionActive(7, false);
+    compare(*oneWay, {{0, 0, 0}, {19, 0, 6}}, 100, "link off");
+    oneWay->setOffMeshConnectionActive(7, true);
+    compare(*oneWay, {{0, 0, 0}, {19, 0, 6}}, 100, "link on again");
+    // Every status turned up, so the comparison covered them all.
+    EXPECT_GT(counts[0], 50);
+    EXPECT_GT(counts[1], 50);
+    EXPECT_GT(counts[2], 50);
+}
