@@ -175,15 +175,17 @@ Object* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
+static void walk(Object* o, const std::function<void(Object&)>& fn) {
+    if (o->isDestroyed()) return;
+    fn(*o);
+    // By index: fn may add children, which are then visited too.
+    for (size_t i = 0; i < o->children().size(); ++i) walk(o->children()[i], fn);
+}
+
 void Scene::forEachObject(const std::function<void(Object&)>& fn) const {
-    std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_) continue;
-        fn(*o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    // Recursion, not a heap stack: look-ups by tag run every frame in some systems and must not
+    // allocate.
+    for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i], fn);
 }
 
 Object* Scene::findByName(std::string_view name, bool includeInactive) const {
