@@ -1,0 +1,28 @@
+#include "level/CameraQest.h"
+
+namespace nr {
+
+NR_REGISTER(CameraQest, "LevelBehaviour",
+    NR_REQUIRED(Sound), NR_REQUIRED(SaundClose), NR_REQUIRED(SaundDoor), NR_REQUIRED(CameraOBJ),
+    NR_REQUIRED(CameraPicap), NR_REQUIRED(DoorExitPicap), NR_REQUIRED(CameraONOFF), NR_REQUIRED(InsTXT),
+    NR_REQUIRED(NextLevel), NR_REQUIRED(BlocSwicher),
+    NR_OP(picap1), NR_OP(picap2))
+
+Sequence CameraQest::picap1() {
+    playSound(LV(Sound), LV(SaundClose), 1.0f);
+    hide(LV(CameraPicap));
+    hide(LV(CameraOBJ));
+    show(LV(DoorExitPicap));
+    show(LV(CameraONOFF));
+    hide(LV(BlocSwicher));
+    co_await wait(2);
+    show(LV(InsTXT));
+}
+
+void CameraQest::picap2() {
+    show(LV(NextLevel));
+    hide(LV(DoorExitPicap));
+    playSound(LV(Sound), LV(SaundDoor), 1.0f);
+}
+
+}  // namespace nr

@@ -1,0 +1,7 @@
+#include "level/CestCamera.h"
+
+namespace nr {
+
+NR_REGISTER(CestCamera, "LevelBehaviour")
+
+}  // namespace nr

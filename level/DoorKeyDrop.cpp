@@ -1,0 +1,17 @@
+#include "level/DoorKeyDrop.h"
+
+namespace nr {
+
+NR_REGISTER(DoorKeyDrop, "LevelBehaviour",
+    NR_REQUIRED(DoorClose), NR_REQUIRED(DoorOpen), NR_REQUIRED(Pic), NR_REQUIRED(Key), NR_REQUIRED(TriggerM),
+    NR_OP(Picap))
+
+void DoorKeyDrop::Picap() {
+    hide(LV(DoorClose));
+    show(LV(DoorOpen));
+    show(LV(Pic));
+    hide(LV(Key));
+    show(LV(TriggerM));
+}
+
+}  // namespace nr

@@ -1,0 +1,7 @@
+#include "level/DoorLevel5.h"
+
+namespace nr {
+
+NR_REGISTER(DoorLevel5, "LevelBehaviour")
+
+}  // namespace nr

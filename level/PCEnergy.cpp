@@ -1,0 +1,67 @@
+#include "level/PCEnergy.h"
+
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+NR_REGISTER(PCEnergy, "LevelBehaviour",
+    NR_PROP("mainDialog", stage),
+    NR_REQUIRED(DiskLogo), NR_REQUIRED(DiskLogoEND), NR_REQUIRED(PCColider), NR_REQUIRED(DiskColider),
+    NR_REQUIRED(Dialog1START), NR_REQUIRED(Dialog1STOP), NR_REQUIRED(Dialog1Disk), NR_REQUIRED(ZametkaRU),
+    NR_REQUIRED(ZametkaENG), NR_REQUIRED(ZametkaRU1), NR_REQUIRED(ZametkaENG1), NR_REQUIRED(RasRU),
+    NR_REQUIRED(RasENG),
+    NR_OP(PC01), NR_OP(PC02), NR_OP(PC03), NR_OP(SMS))
+
+int& PCEnergy::stageOf(Scene& scene) { return scene.local<ComputerQuestStage>().mainDialog; }
+
+int PCEnergy::stage() const { return stageOf(object().scene()); }
+
+void PCEnergy::onStart() { stageOf(object().scene()) = 0; }
+
+// One call may handle several stages in a row, reading the stage again after each; in practice
+// the stage moves on only after a wait, so one tap handles one stage.
+void PCEnergy::PC01() {
+    int& mainDialog = stageOf(object().scene());
+    if (mainDialog == 0) {
+        colliderOn(LV(PCColider), false);
+        colliderOn(LV(DiskColider), true);
+        show(LV(Dialog1START));
+        show(LV(ZametkaRU));
+        show(LV(ZametkaENG));
+        show(LV(DiskLogo));
+        start("PC02", PC02());
+        start("PC03", PC03());
+    }
+    if (mainDialog == 1) {
+        colliderOn(LV(PCColider), false);
+        show(LV(Dialog1STOP));
+        start("PC02", PC02());
+        start("SMS", SMS());
+    }
+    if (mainDialog == 2) {
+        colliderOn(LV(PCColider), false);
+        show(LV(RasRU));
+        show(LV(RasENG));
+        show(LV(ZametkaRU1));
+        show(LV(ZametkaENG1));
+        hide(LV(DiskLogoEND));
+        show(LV(Dialog1Disk));
+    }
+}
+
+Sequence PCEnergy::PC02() {
+    co_await wait(6);
+    colliderOn(LV(PCColider), true);
+}
+
+Sequence PCEnergy::PC03() {
+    co_await wait(1);
+    stageOf(object().scene()) += 1;
+}
+
+Sequence PCEnergy::SMS() {
+    co_await wait(4);
+    hide(LV(Dialog1STOP));
+}
+
+}  // namespace nr

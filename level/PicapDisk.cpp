@@ -1,0 +1,18 @@
+#include "level/PicapDisk.h"
+
+#include "level/PCEnergy.h"
+
+namespace nr {
+
+NR_REGISTER(PicapDisk, "LevelBehaviour",
+    NR_REQUIRED(DiskLogoON), NR_REQUIRED(DiskLogoOFF), NR_REQUIRED(DiskPicap),
+    NR_OP(Picap))
+
+void PicapDisk::Picap() {
+    show(LV(DiskLogoON));
+    hide(LV(DiskLogoOFF));
+    PCEnergy::stageOf(object().scene()) += 1;
+    hide(LV(DiskPicap));
+}
+
+}  // namespace nr

@@ -1,0 +1,36 @@
+#include "level/StarLevel.h"
+
+#include "flow/FadeInOut.h"
+
+namespace nr {
+
+NR_REGISTER(StarLevel, "LevelBehaviour",
+    NR_REQUIRED(CamIntro), NR_REQUIRED(Player), NR_REQUIRED(NGUI), NR_REQUIRED(Max),
+    NR_OP(intro))
+NR_REGISTER(StartLevel6, "StarLevel",
+    NR_REQUIRED(Up),
+    NR_OP(Lite))
+
+void StarLevel::onStart() { start("intro", intro()); }
+
+Sequence StarLevel::intro() {
+    co_await wait(18);
+    FadeInOut::darken(0.5f);
+    co_await wait(1);
+    hide(LV(Max));
+    hide(LV(CamIntro));
+    show(LV(Player));
+    show(LV(NGUI));
+    co_await wait(1);
+    FadeInOut::clear(0.5f);
+    afterIntro();
+}
+
+void StartLevel6::afterIntro() { start("Lite", Lite()); }
+
+Sequence StartLevel6::Lite() {
+    co_await wait(5);
+    show(LV(Up));
+}
+
+}  // namespace nr

@@ -1,0 +1,15 @@
+#include "level/VorotaOpen.h"
+
+namespace nr {
+
+NR_REGISTER(VorotaOpen, "LevelBehaviour",
+    NR_REQUIRED(TouchOBJ), NR_REQUIRED(Vorota), NR_REQUIRED(VorAnim), NR_REQUIRED(Sound), NR_REQUIRED(SaundOpen),
+    NR_OP(TouchPl))
+
+void VorotaOpen::TouchPl() {
+    hide(LV(TouchOBJ));
+    playClip(LV(Vorota), LV(VorAnim));
+    playSound(LV(Sound), LV(SaundOpen), 0.6f);
+}
+
+}  // namespace nr
