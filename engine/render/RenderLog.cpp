@@ -1,6 +1,6 @@
 #include "engine/render/RenderLog.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace nr::gfx {
 namespace {
@@ -10,7 +10,7 @@ RenderLogSink& sink() {
 }
 void emit(bool err, const std::string& line) {
     if (sink()) sink()(err, line);
-    else std::fprintf(stderr, "%s%s\n", err ? "error: " : "", line.c_str());
+    else nr::log().write(err ? nr::LogLevel::Error : nr::LogLevel::Info, line);
 }
 }  // namespace
 void setRenderLogSink(RenderLogSink s) { sink() = std::move(s); }

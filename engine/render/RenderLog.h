@@ -1,6 +1,5 @@
 #pragma once
-// Where the renderer's lines go. Until the engine connects its log (setRenderLogSink), they go to
-// stderr, so the renderer also works on its own in tools and tests.
+// Where the renderer's lines go: the engine log, unless a tool installs its own sink.
 #include <functional>
 #include <string>
 

@@ -299,29 +299,43 @@ struct Renderer::Impl {
         textureNames["#checker"] = addImage(checker, true);
     }
 
+    Renderer::TextureResolver resolver = nullptr;
+    std::unordered_map<std::string, TextureId> textureFiles;
+
+    TextureId byFile(const std::string& path) {
+        if (auto it = textureFiles.find(path); it != textureFiles.end()) return it->second;
+        Image img;
+        std::string err;
+        TextureId id = 0;
+        if (!loadImageFile(path, img, &err)) logError("texture: " + err);
+        else id = addImage(img, true);
+        textureFiles.emplace(path, id);
+        return id;
+    }
+
     TextureId byName(std::string_view name) {
         if (name.empty()) return 0;
         std::string key(name);
         if (auto it = textureNames.find(key); it != textureNames.end()) return it->second;
         TextureId id = 0;
-        if (!safeAssetName(name)) {
-            logError("texture \"" + key + "\": names must stay inside data/textures (no absolute path, no ..)");
+        std::string path, err;
+        if (resolver) {
+            path = resolver(name, err);
+        } else if (!safeAssetName(name)) {
+            err = "names must stay inside data/textures (no absolute path, no ..)";
         } else {
             namespace fs = std::filesystem;
             std::error_code ec;
             std::string base = dataDir + "/textures/" + key;
-            std::string path;
             for (const char* ext : {"", ".png", ".jpg", ".tga"})
                 if (fs::is_regular_file(base + ext, ec)) {
                     path = base + ext;
                     break;
                 }
-            Image img;
-            std::string err;
-            if (path.empty()) logError("texture \"" + key + "\" is not in " + dataDir + "/textures");
-            else if (!loadImageFile(path, img, &err)) logError("texture \"" + key + "\": " + err);
-            else id = addImage(img, true);
+            if (path.empty()) err = "not in " + dataDir + "/textures";
         }
+        if (path.empty()) logError("texture \"" + key + "\": " + err);
+        else id = byFile(path);
         textureNames.emplace(key, id);  // a missing texture is reported once and draws white
         return id;
     }
@@ -906,6 +920,9 @@ TextureId Renderer::uploadTexture(const Image& image, bool repeat) {
 }
 
 TextureId Renderer::texture(std::string_view name) { return impl_->byName(name); }
+TextureId Renderer::textureFile(const std::string& path) { return path.empty() ? 0 : impl_->byFile(path); }
+void Renderer::setTextureResolver(TextureResolver r) { impl_->resolver = r; }
+std::uint32_t Renderer::id() const { return impl_->id; }
 
 TextureId Renderer::textureOf(const Material& material, std::string_view property) {
     const TextureSlot* s = material.textureSlot(property);

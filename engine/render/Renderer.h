@@ -137,6 +137,13 @@ public:
     // resolve to data/textures/NAME(.png). Unknown or unsafe names log once and give 0.
     TextureId texture(std::string_view name);
     TextureId textureOf(const Material& material, std::string_view property);
+    // A picture file by its full path, decoded once.
+    TextureId textureFile(const std::string& path);
+    // How texture names become files (the engine's asset folders); by default data/textures/.
+    // Returns "" with `error` set when the name does not resolve.
+    using TextureResolver = std::string (*)(std::string_view name, std::string& error);
+    void setTextureResolver(TextureResolver resolver);
+    std::uint32_t id() const;  // tells renderers apart, for caches kept outside
 
     void beginFrame(const FrameDesc& frame);
     void draw(const DrawItem& item);

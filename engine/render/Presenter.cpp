@@ -1,0 +1,214 @@
+#include "engine/render/Presenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widgets.h"
+
+namespace nr {
+
+namespace {
+
+gfx::Mat4 modelOf(const Object& o) { return gfx::Mat4::trs(o.position(), o.rotation(), o.lossyScale()); }
+
+gfx::TextAnchor anchorOf(int align) {
+    return align == 0 ? gfx::TextAnchor::MiddleLeft : align == 2 ? gfx::TextAnchor::MiddleRight : gfx::TextAnchor::MiddleCenter;
+}
+
+Rect scaled(Rect r, float sx, float sy) { return {r.x * sx, r.y * sy, r.w * sx, r.h * sy}; }
+
+std::string resolveTexture(std::string_view name, std::string& err) { return Assets::get().resolve(Texture::kKind, name, err); }
+
+}  // namespace
+
+Presenter::Presenter(gfx::Renderer& r) : r_(r) { r_.setTextureResolver(&resolveTexture); }
+
+gfx::TextureId Presenter::textureAt(const std::string& path) { return r_.textureFile(path); }
+
+gfx::MeshId Presenter::meshFor(const std::string& name, const Object& owner) {
+    if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+    gfx::MeshId id = 0;
+    gfx::Primitive p;
+    if (gfx::primitiveByName(name, p)) {
+        id = r_.primitive(p);
+    } else {
+        std::string err;
+        std::string path = Assets::get().resolve("mesh", name, err);
+        gfx::MeshData data;
+        if (path.empty()) log().error("object \"{}\": mesh \"{}\": {}", owner.path(), name, err);
+        else if (!gfx::loadGltf(path, data, &err)) log().error("object \"{}\": {}", owner.path(), err);
+        else id = r_.uploadMesh(data);
+    }
+    meshes_.emplace(name, id);  // a broken mesh is reported once and not drawn
+    return id;
+}
+
+void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& cp : o.components()) {
+        Component* c = cp.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* l = dynamic_cast<Light*>(c)) {
+            gfx::LightDesc d;
+            d.kind = static_cast<gfx::LightKind>(static_cast<int>(l->kind()));
+            d.position = o.position();
+            d.direction = o.forward();
+            d.color = l->color;
+            d.intensity = l->intensity;
+            d.range = l->range;
+            d.spotAngle = l->spotAngle;
+            frame_.lights.push_back(d);
+            ++stats_.lights;
+        } else if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+            if (m->gpuOwner != r_.id() || m->gpuMeshFor != m->mesh) {
+                m->gpuMesh = meshFor(m->mesh, o);
+                m->gpuMeshFor = m->mesh;
+                m->gpuOwner = r_.id();
+            }
+            if (m->gpuMesh) {
+                r_.draw({m->gpuMesh, modelOf(o), &m->material()});
+                ++stats_.meshes;
+            }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            const auto& live = ps->particles();
+            size_t n = static_cast<size_t>(std::ceil(live.size() * particleShare_));
+            size_t first = particles_.size();
+            for (size_t i = 0; i < n; ++i) {
+                const auto& p = live[i];
+                float fade = 1 - p.age / p.life;
+                Color col = ps->startColor;
+                col.a *= fade;
+                particles_.push_back({p.position, ps->startSize, col});
+            }
+            if (n) {
+                gfx::TextureId tex = ps->texture ? textureAt(ps->texture->path) : 0;
+                r_.drawParticles({particles_.data() + first, n}, tex, ps->additive);
+                stats_.particles += static_cast<int>(n);
+            }
+        } else if (auto* w = dynamic_cast<UIWidget*>(c)) {
+            gfx::OverlayItem it;
+            it.rect = scaled(w->screenRect(dw, dh), guiScale, guiScale);
+            it.tint = w->color;
+            it.depth = -w->depth;  // the widget kit puts higher depths on top
+            if (auto* lbl = dynamic_cast<UILabel*>(w)) {
+                it.kind = gfx::OverlayItem::Kind::Label;
+                it.text = lbl->text;
+                it.style.size = lbl->fontSize * float(dh) / UIWidget::kReferenceHeight * guiScale;
+                it.style.bold = lbl->bold;
+                it.style.anchor = anchorOf(lbl->align);
+            } else if (auto* spr = dynamic_cast<UISprite*>(w)) {
+                it.kind = gfx::OverlayItem::Kind::Sprite;
+                it.texture = spr->texture ? textureAt(spr->texture->path) : 0;
+                it.fillAmount = spr->fillAmount;
+                it.fill = gfx::FillMethod::Horizontal;
+            } else if (dynamic_cast<UIButton*>(w) && !o.get<UISprite>()) {
+                it.kind = gfx::OverlayItem::Kind::Button;  // a button without a sprite of its own
+            } else {
+                continue;
+            }
+            widgets_.push_back(std::move(it));
+            ++stats_.widgets;
+        }
+    }
+    for (Object* ch : o.children()) collect(*ch, guiScale, dw, dh);
+}
+
+void Presenter::draw(Engine& e) {
+    stats_ = {};
+    const RenderSettings& rs = e.render();
+    r_.setRenderSize(std::max(1, rs.renderWidth), std::max(1, rs.renderHeight));
+    const int dw = std::max(1, rs.displayWidth), dh = std::max(1, rs.displayHeight);
+    // The GUI is laid out in display pixels; the picture may be drawn smaller.
+    const float guiScale = float(r_.height()) / float(dh);
+    const QualityLevel& q = qualityLevel(rs.qualityLevel);
+    particleShare_ = q.particleShare;
+
+    frame_.lights.clear();
+    frame_.maxPixelLights = q.pixelLights;
+    frame_.time = static_cast<float>(e.time().unscaledTime);
+    frame_.ambient = {0.06f, 0.06f, 0.075f, 1};
+    frame_.fog = {};
+    effects_.clear();
+    widgets_.clear();
+    gui_.clear();
+    particles_.clear();
+    particles_.reserve(4096);  // drawParticles keeps pointers into it until endScene
+
+    Scene* s = e.scene();
+    Camera* cam = s ? Camera::viewing() : nullptr;
+    if (cam) {
+        const Object& co = cam->object();
+        frame_.camera.position = co.position();
+        frame_.camera.rotation = co.rotation();
+        frame_.camera.fieldOfView = cam->fieldOfView;
+        frame_.camera.nearClip = cam->nearClipPlane;
+        frame_.camera.farClip = cam->farClipPlane;
+        frame_.camera.clearColor = cam->backgroundColor;
+        stats_.camera = true;
+        for (auto& c : co.components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* b = dynamic_cast<BlurEffect*>(c.get())) effects_.push_back(gfx::BlurSettings{b->iterations, b->blurSpread});
+            else if (auto* b = dynamic_cast<BloomEffect*>(c.get())) effects_.push_back(gfx::BloomSettings{b->threshold, b->intensity, b->blurIterations});
+            else if (auto* g = dynamic_cast<ColorGrading*>(c.get()))
+                effects_.push_back(gfx::ColorGradingSettings{g->exposure, g->contrast, g->saturation, g->tint, g->vignette});
+            else if (auto* n = dynamic_cast<NightVision*>(c.get()))
+                effects_.push_back(gfx::NightVisionSettings{n->tint, n->brightness, n->noise, n->vignette, n->scanlines});
+            else if (auto* n = dynamic_cast<NoiseAndScratches*>(c.get()))
+                effects_.push_back(gfx::NoiseAndScratchesSettings{n->grainIntensityMin, n->grainIntensityMax, n->grainSize,
+                                                                  n->scratchIntensityMin, n->scratchIntensityMax, n->scratchFPS,
+                                                                  n->scratchJitter, n->monochrome});
+            else if (auto* t = dynamic_cast<TapeDistortion*>(c.get()))
+                effects_.push_back(gfx::TapeDistortionSettings{t->jitter, t->wave, t->chroma, t->noise, t->scanlines, t->tracking});
+        }
+        stats_.effects = static_cast<int>(effects_.size());
+    } else {
+        frame_.camera = {};  // no camera: the world is not drawn, the GUI still is
+    }
+    if (RenderEnvironment* env = s ? RenderEnvironment::current() : nullptr) {
+        frame_.ambient = env->ambientColor;
+        frame_.fog = {env->fog, env->fogColor, env->fogDensity};
+    }
+    r_.beginFrame(frame_);
+    if (s)
+        for (Object* root : s->roots()) collect(*root, guiScale, dw, dh);
+    if (!cam) {
+        r_.beginFrame(frame_);  // drop what was queued: without a camera nothing of the world shows
+        stats_.meshes = stats_.particles = 0;
+    }
+    r_.endScene(effects_);
+    r_.drawOverlay(widgets_);
+
+    // The immediate-mode GUI last: it covers the widgets, and the fader covers everything.
+    for (const GuiCommand& g : e.gui().commands()) {
+        gfx::OverlayItem it;
+        it.rect = scaled(g.rect, guiScale, guiScale);
+        it.tint = g.color;
+        it.depth = g.depth;
+        it.text = g.text;
+        it.style.size = 16 * guiScale;
+        switch (g.kind) {
+        case GuiCommand::Kind::Texture:
+            it.kind = gfx::OverlayItem::Kind::Texture;
+            it.texture = g.texture ? textureAt(g.texture->path) : 0;
+            break;
+        case GuiCommand::Kind::Box: it.kind = gfx::OverlayItem::Kind::Box; break;
+        case GuiCommand::Kind::Label: it.kind = gfx::OverlayItem::Kind::Label; break;
+        }
+        gui_.push_back(std::move(it));
+    }
+    stats_.guiCommands = static_cast<int>(gui_.size());
+    r_.drawOverlay(gui_);
+}
+
+bool writeScreenshot(Engine& e, Presenter& p, const std::string& path, std::string* error) {
+    p.draw(e);
+    gfx::Image img = p.renderer().readPixels();
+    return gfx::savePng(path, img, error);
+}
+
+}  // namespace nr
