@@ -1,0 +1,16 @@
+#include "level/Instante.h"
+
+namespace nr {
+
+NR_REGISTER(Instante, "LevelBehaviour", NR_REQUIRED(glowstickPlace), NR_REQUIRED(woron), NR_REQUIRED(Alise), NR_OP(Open))
+
+void Instante::onStart() { start("Open", Open()); }
+
+Sequence Instante::Open() {
+    if (required(LV(glowstickPlace)) && required(LV(woron)))
+        instantiate(woron, glowstickPlace->position(), Quat::identity());
+    co_await wait(0.5f);
+    hide(LV(Alise));
+}
+
+}  // namespace nr

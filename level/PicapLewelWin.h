@@ -1,0 +1,16 @@
+#pragma once
+// A pickup that ends the level: the screen darkens and the level exit is shown.
+#include "level/LevelKit.h"
+
+namespace nr {
+
+class PicapLewelWin : public LevelBehaviour {
+    NR_TYPE(PicapLewelWin)
+public:
+    ObjectRef LevelWin;
+    ObjectRef DoorObject;
+
+    void Picap();
+};
+
+}  // namespace nr

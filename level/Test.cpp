@@ -1,0 +1,20 @@
+#include "level/Test.h"
+
+namespace nr {
+
+NR_REGISTER(Test, "LevelBehaviour", NR_REQUIRED(Camera1), NR_REQUIRED(Camera2), NR_REQUIRED(Camera3), NR_OP(cam1))
+
+void Test::onStart() { start("cam1", cam1()); }
+
+Sequence Test::cam1() {
+    show(LV(Camera1));
+    co_await wait(5);
+    hide(LV(Camera1));
+    show(LV(Camera2));
+    co_await wait(3);
+    hide(LV(Camera2));
+    show(LV(Camera3));
+    co_await wait(5);
+}
+
+}  // namespace nr
