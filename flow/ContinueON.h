@@ -1,7 +1,6 @@
 #pragma once
 // The live continue button: its sound, then it shows the carrier of ContinueLevel.
-#include <string>
-
+#include "engine/audio/AudioSource.h"
 #include "flow/MenuButton.h"
 
 namespace nr {
@@ -10,8 +9,8 @@ class ContinueON : public MenuButton {
     NR_TYPE(ContinueON)
 public:
     ObjectRef GlobalContinue;  // inactive at first; carries ContinueLevel
-    std::string touchSound;
-    ObjectRef Sound;
+    AssetRef<AudioClip> touchSound;
+    Ref<AudioSource> Sound;
     void OnClick() override;
 };
 

@@ -2,8 +2,7 @@
 // The game-over scene: the coffin closes, the game-over text appears in the player's language,
 // the screen darkens slowly and the main menu opens. The store is left alone, so continue
 // reopens the level that was lost.
-#include <string>
-
+#include "engine/anim/AnimationClip.h"
 #include "engine/scene/Behaviour.h"
 
 namespace nr {
@@ -11,17 +10,13 @@ namespace nr {
 class Dead : public Behaviour {
     NR_TYPE(Dead)
 public:
-    ObjectRef Grob;         // the coffin; carries the clip animation player
-    ObjectRef Leng;         // the game-over text (a language pair)
-    std::string GrobClose;  // clip of the coffin closing (data/clips/<name>.json)
+    ObjectRef Grob;               // the coffin; carries the clip animation player
+    ObjectRef Leng;               // the game-over text (a language pair)
+    AssetRef<AnimClip> GrobClose; // the coffin closing
     void onStart() override;
     Sequence Up();
     Sequence END();
     Sequence LOAD();
-    float closeLength() const { return closeLength_; }
-private:
-    float playClose();
-    float closeLength_ = 0;
 };
 
 }  // namespace nr

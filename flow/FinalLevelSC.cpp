@@ -7,7 +7,7 @@ namespace nr {
 
 NR_REGISTER(FinalLevelSC, "Behaviour", NR_REQUIRED(PlayerCamera1), NR_REQUIRED(PlayerCamera2), NR_REQUIRED(Pause),
             NR_REQUIRED(CameraNG), NR_REQUIRED(ElisStolb), NR_REQUIRED(AIPachka), NR_REQUIRED(CameraKlip),
-            NR_FIELD(touchSound), NR_FIELD(Sound), NR_REQUIRED(Friz), NR_REQUIRED(AntiFriz), NR_REQUIRED(AI),
+            NR_REQUIRED(touchSound), NR_REQUIRED(Sound), NR_REQUIRED(Friz), NR_REQUIRED(AntiFriz), NR_REQUIRED(AI),
             NR_OP(Begin), NR_OP(cam), NR_OP(staranim))
 
 void FinalLevelSC::onStart() { start("Begin", Begin()); }
@@ -28,7 +28,10 @@ void FinalLevelSC::cam() {
 }
 
 Sequence FinalLevelSC::staranim() {
-    playButtonSound(Sound, touchSound);
+    if (required(Sound, "Sound") && required(touchSound, "touchSound")) {
+        Sound->setClip(touchSound);
+        Sound->play();
+    }
     co_await wait(13);
     FadeInOut::darken(0.4f);
     co_await wait(1);

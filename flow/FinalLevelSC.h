@@ -1,8 +1,7 @@
 #pragma once
 // The finale of "Level1": a cutscene through its own camera, then the level's AI characters are
 // let loose.
-#include <string>
-
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
 
 namespace nr {
@@ -16,8 +15,8 @@ public:
     ObjectRef ElisStolb;
     ObjectRef AIPachka;
     ObjectRef CameraKlip;                    // the cutscene camera
-    std::string touchSound;                  // the cutscene's sound
-    ObjectRef Sound;                         // object with the audio source
+    AssetRef<AudioClip> touchSound;          // the cutscene's sound
+    Ref<AudioSource> Sound;
     ObjectRef Friz, AntiFriz;                // freeze and unfreeze objects
     ObjectRef AI;
     void onStart() override;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
 
 namespace nr {
@@ -19,8 +20,14 @@ inline void showObject(const ObjectRef& r, bool on) {
 // the object or the component is not there.
 bool switchComponent(const ObjectRef& r, std::string_view type, bool on);
 
+// The first component of the named type on the object (or below it); null when there is none.
+Component* componentOf(Object* o, std::string_view type, bool inChildren);
+
+// Sets a number field of a component by its registered name; false when it has no such field.
+bool setFloatField(Component* c, std::string_view field, float v);
+
 // A button's sound: sets the clip of the audio source on `source` to `clip` and plays it once at
-// volume 1. Quiet while the scene has no audio source there.
-void playButtonSound(const ObjectRef& source, const std::string& clip);
+// volume 1. Quiet when either is unset.
+void playButtonSound(const Ref<AudioSource>& source, const AssetRef<AudioClip>& clip);
 
 }  // namespace nr

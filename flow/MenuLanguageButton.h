@@ -1,8 +1,7 @@
 #pragma once
 // A language button of the main menu's options: swaps the menu's two language variants under a
 // short fade and stores the language. RUSO and ENGO differ only in the language.
-#include <string>
-
+#include "engine/audio/AudioSource.h"
 #include "flow/MenuButton.h"
 
 namespace nr {
@@ -12,8 +11,8 @@ class MenuLanguageButton : public MenuButton {
 public:
     ObjectRef RUS;  // the Russian variant of the menu
     ObjectRef ENG;  // the English variant
-    std::string touchSound;
-    ObjectRef Sound;
+    AssetRef<AudioClip> touchSound;
+    Ref<AudioSource> Sound;
     void OnClick() override;
     Sequence run();
 protected:

@@ -1,7 +1,7 @@
 #include "flow/MouseLookPref.h"
 
 #include "engine/core/Prefs.h"
-#include "engine/core/Registry.h"
+#include "flow/FlowSteps.h"
 
 namespace nr {
 
@@ -31,8 +31,9 @@ void MouseLookPref::Hight() {
 void MouseLookPref::apply(const SensitivityRow& row) {
     horizontal_ = row.horizontal;
     vertical_ = row.vertical;
-    // The controller kit's touch look control is not in engine/kit yet; once it lands its two
-    // rotation sensitivities are set here.
+    Component* look = componentOf(Player.get(), "TouchLook", true);
+    setFloatField(look, "rotationSensitivityX", row.horizontal);
+    setFloatField(look, "rotationSensitivityY", row.vertical);
 }
 
 }  // namespace nr

@@ -1,8 +1,7 @@
 #pragma once
 // The options button: darkens, then swaps the menu view for the options view under cover of the
 // fade.
-#include <string>
-
+#include "engine/audio/AudioSource.h"
 #include "flow/MenuButton.h"
 
 namespace nr {
@@ -12,8 +11,8 @@ class Options : public MenuButton {
 public:
     ObjectRef CAM1;  // the view that is left
     ObjectRef CAM2;  // the view that is shown
-    std::string touchSound;
-    ObjectRef Sound;
+    AssetRef<AudioClip> touchSound;
+    Ref<AudioSource> Sound;
     void OnClick() override;
     Sequence run();
 };

@@ -1,8 +1,7 @@
 #pragma once
 // A quality button of the menu: its sound, the engine quality level, the stored choice, then the
 // four buttons' looks. Ultra, High, Medium and Low differ only in their row of the quality table.
-#include <string>
-
+#include "engine/audio/AudioSource.h"
 #include "flow/MenuButton.h"
 #include "flow/QualityLooks.h"
 
@@ -11,8 +10,8 @@ namespace nr {
 class QualityButton : public QualityLooks {
     NR_TYPE(QualityButton)
 public:
-    std::string touchSound;
-    ObjectRef Sound;
+    AssetRef<AudioClip> touchSound;
+    Ref<AudioSource> Sound;
     void onTap() override;
     virtual void OnClick();
 protected:

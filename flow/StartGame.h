@@ -1,7 +1,6 @@
 #pragma once
 // The new-game button: its sound, then it shows the carrier of StartLevel.
-#include <string>
-
+#include "engine/audio/AudioSource.h"
 #include "flow/MenuButton.h"
 
 namespace nr {
@@ -10,8 +9,8 @@ class StartGame : public MenuButton {
     NR_TYPE(StartGame)
 public:
     ObjectRef GlobalStart;    // inactive at first; carries StartLevel
-    std::string touchSound;   // clip name
-    ObjectRef Sound;          // object with the audio source
+    AssetRef<AudioClip> touchSound;
+    Ref<AudioSource> Sound;
     void OnClick() override;
 };
 
