@@ -21,7 +21,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& w
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (ec) {
-        why = "no cache file";
+        why = "not cached yet";
         return false;
     }
     if (size > kMaxCacheFile) {

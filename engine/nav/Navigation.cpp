@@ -273,7 +273,7 @@ private:
         nav::CacheResult r;
         std::string err;
         mesh_ = nav::loadOrBuild(in, settings, dir, &r, &err);
-        float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        float ms = std::round(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count() * 10) / 10;
         if (!mesh_) {
             log().error("navigation: scene \"{}\": no navigation mesh: {}", scene.name(), err);
             return;
