@@ -60,6 +60,10 @@ static bool parseJson(const std::string& text, const std::string& file, json& ou
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
         errs.push_back({file, std::to_string(line) + ":" + std::to_string(col), "malformed JSON: " + what});
         return false;
+    } catch (const json::exception& e) {
+        // Numbers out of range and the like: the file is not one we can read.
+        errs.push_back({file, "", std::string("unreadable JSON: ") + e.what()});
+        return false;
     }
 }
 
@@ -556,8 +560,15 @@ SceneLoadResult loadSceneText(const std::string& text, const std::string& file, 
     }
     auto scene = std::make_unique<Scene>(sceneName);
     Builder b{*scene, res.errors, {}, 0, {}};
-    for (size_t i = 0; i < objs->size(); ++i) b.build((*objs)[i], nullptr, Handle{}, file, "/objects/" + std::to_string(i), 0, 0);
-    b.resolveRefs();
+    try {
+        for (size_t i = 0; i < objs->size(); ++i)
+            b.build((*objs)[i], nullptr, Handle{}, file, "/objects/" + std::to_string(i), 0, 0);
+        b.resolveRefs();
+    } catch (const json::exception& e) {
+        // Every value is kind-checked before use; this is the backstop that keeps a bad file a
+        // refused file and never a crash.
+        res.errors.push_back({file, "", std::string("unreadable value: ") + e.what()});
+    }
     if (res.errors.empty()) res.scene = std::move(scene);
     return res;
 }
@@ -576,8 +587,13 @@ SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneN
 Object* instantiatePrefab(Scene& scene, const Prefab& prefab, Vec3 position, Quat rotation, Object* parent) {
     std::vector<LoadError> errs;
     Builder b{scene, errs, {}, 0, {prefab.name}};
-    Object* root = b.buildPrefab(prefab, parent, 0, 0);
-    b.resolveRefs();
+    Object* root = nullptr;
+    try {
+        root = b.buildPrefab(prefab, parent, 0, 0);
+        b.resolveRefs();
+    } catch (const json::exception& e) {
+        errs.push_back({prefab.path, "", std::string("unreadable value: ") + e.what()});
+    }
     for (auto& e : errs) log().error("{}", e.text());
     if (!root) return nullptr;
     if (root->name() == "Object" || root->name().empty()) root->setName(prefab.name);
