@@ -10,7 +10,8 @@ AudioClip::AudioClip(std::string clipName, PcmData pcm) : pcm_(std::move(pcm)) {
 }
 
 AudioClip::~AudioClip() {
-    if (buffer_) AudioOutput::get().release(buffer_);
+    AudioOutput& out = AudioOutput::get();
+    if (buffer_ && out.audible() && uploadedTo_ == out.deviceGeneration()) out.release(buffer_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, const std::string& path, std::string& error) {
@@ -25,8 +26,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, const std::s
 AudioOutput::BufferId AudioClip::deviceBuffer() const {
     AudioOutput& out = AudioOutput::get();
     if (!out.audible()) return 0;
-    if (!buffer_ && !uploadTried_) {
-        uploadTried_ = true;
+    if (uploadedTo_ != out.deviceGeneration()) {
+        uploadedTo_ = out.deviceGeneration();
         buffer_ = out.upload(pcm_);
     }
     return buffer_;

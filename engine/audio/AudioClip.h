@@ -32,7 +32,7 @@ private:
     PcmData pcm_;
     float length_ = 0;
     mutable AudioOutput::BufferId buffer_ = 0;
-    mutable bool uploadTried_ = false;
+    mutable uint32_t uploadedTo_ = 0;  // the device generation the buffer belongs to
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -34,8 +34,32 @@ AudioOutput& AudioOutput::get() {
 bool AudioOutput::open(bool wantDevice) {
     if (device_ || !wantDevice) return audible();
     ALCdevice* dev = alcOpenDevice(nullptr);
+    return dev && setUp(dev, nullptr);
+}
+
+bool AudioOutput::openLoopback(int sampleRate) {
+    if (device_) close();
+    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoop || !render) return false;
+    ALCdevice* dev = openLoop(nullptr);
     if (!dev) return false;
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    const int attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                         ALC_FREQUENCY, sampleRate, 0};
+    if (!setUp(dev, attrs)) return false;
+    render_ = reinterpret_cast<void*>(render);
+    return true;
+}
+
+bool AudioOutput::renderLoopback(int16_t* out, int frames) {
+    if (!device_ || !render_ || frames <= 0) return false;
+    reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(static_cast<ALCdevice*>(device_), out, frames);
+    return true;
+}
+
+bool AudioOutput::setUp(void* device, const int* attributes) {
+    ALCdevice* dev = static_cast<ALCdevice*>(device);
+    ALCcontext* ctx = alcCreateContext(dev, attributes);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);
@@ -43,6 +67,7 @@ bool AudioOutput::open(bool wantDevice) {
     }
     device_ = dev;
     context_ = ctx;
+    ++deviceGeneration_;
     const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
     deviceName_ = name ? name : "";
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -69,13 +94,16 @@ void AudioOutput::close() {
     for (int i = 0; i < voiceCount_; ++i) {
         alSourceStop(voices_[i].source);
         alDeleteSources(1, &voices_[i].source);
-        voices_[i] = Voice{};
+        // Generations carry on, so that a voice id from before cannot name a voice of the next device.
+        voices_[i].source = 0;
+        voices_[i].busy = false;
     }
     voiceCount_ = 0;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
     alcCloseDevice(static_cast<ALCdevice*>(device_));
     device_ = context_ = nullptr;
+    render_ = nullptr;
     deviceName_.clear();
 }
 

@@ -34,6 +34,11 @@ public:
 
     // Opens the default device unless `wantDevice` is false. Returns whether sound is heard.
     bool open(bool wantDevice = true);
+    // Opens a device that mixes only when asked (renderLoopback): the same OpenAL mixing, into
+    // memory instead of speakers, for tests and offline capture. False when unsupported.
+    bool openLoopback(int sampleRate);
+    // Mixes the next `frames` stereo frames (interleaved 16-bit) of a loopback device.
+    bool renderLoopback(int16_t* out, int frames);
     void close();
     bool audible() const { return device_ != nullptr; }
     const std::string& deviceName() const { return deviceName_; }
@@ -50,6 +55,8 @@ public:
     void setListener(Vec3 position, Vec3 velocity, Vec3 forward, Vec3 up, float gain = 1);
 
     int voicesInUse() const;
+    // Changes with every device opened: buffers uploaded to an earlier device are gone.
+    uint32_t deviceGeneration() const { return deviceGeneration_; }
     static constexpr int kMaxVoices = 48;
 
 private:
@@ -64,7 +71,10 @@ private:
     Voice voices_[kMaxVoices];
     int voiceCount_ = 0;
     bool perSourceModel_ = false;
+    uint32_t deviceGeneration_ = 0;
 
+    bool setUp(void* device, const int* attributes);
+    void* render_ = nullptr;  // the loopback render entry point when a loopback device is open
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
 };
