@@ -16,7 +16,7 @@ public:
     SoundClip touchSound;    // a page opens
     SoundClip touchSound1;   // back to the menu page
     SoundClip touchSound2;   // a quality button
-    ObjectRef Sound;         // carries the audio source
+    Ref<AudioSource> Sound;
     ObjectRef MainMenu;      // the exit-to-menu panel
     ObjectRef Risunki;       // the drawings view inside the investigation page
 

@@ -7,7 +7,7 @@ NR_REGISTER(BookSCRL8, "Behaviour",
     NR_FIELD(picapSound), NR_FIELD(PicapSaund1), NR_OP(Picap))
 
 void BookSCRL8::Picap() {
-    devices::playOneShot(PicapSaund1.get(), picapSound, 1);
+    devices::playOneShot(devices::sourceOn(PicapSaund1), picapSound, 1);
     for (ObjectRef* o : {&ZP, &RasRUS, &RasENG})
         if (*o) (*o)->setActive(true);
     for (ObjectRef* o : {&DoorBloc, &Book})

@@ -1,5 +1,6 @@
 #include "player/CameraONOF.h"
 
+#include "engine/render/RenderComponents.h"
 #include "flow/FadeInOut.h"
 
 namespace nr {
@@ -17,7 +18,7 @@ void CameraONOF::CameraONOFF() {
 }
 
 Sequence CameraONOF::OnCamera() {
-    devices::playOneShot(Sound.get(), CameraOnSaund, 0.5f);
+    devices::playOneShot(devices::sourceOn(Sound), CameraOnSaund, 0.5f);
     FadeInOut::darken(0.5f);
     co_await wait(1);
     showView(true);
@@ -27,7 +28,7 @@ Sequence CameraONOF::OnCamera() {
 }
 
 Sequence CameraONOF::OffCamera() {
-    devices::playOneShot(Sound.get(), CameraOffSaund, 0.5f);
+    devices::playOneShot(devices::sourceOn(Sound), CameraOffSaund, 0.5f);
     FadeInOut::darken(0.5f);
     co_await wait(1);
     showView(false);
@@ -41,8 +42,8 @@ void CameraONOF::showView(bool on) {
     if (CameraStop) CameraStop->setActive(!on);
     for (ObjectRef* o : {&Camera1, &Camera2, &Camera3, &Camera4, &Point})
         if (*o) (*o)->setActive(on);
-    devices::setEnabled(PlayerCamera.get(), devices::kNightVision, on);
-    devices::setEnabled(PlayerCamera.get(), devices::kColorGrading, !on);
+    devices::setEnabled<NightVision>(PlayerCamera.get(), on);
+    devices::setEnabled<ColorGrading>(PlayerCamera.get(), !on);
 }
 
 }  // namespace nr

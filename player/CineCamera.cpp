@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "engine/render/RenderComponents.h"
 
 namespace nr {
 
@@ -55,7 +56,7 @@ void CineCamera::onDestroy() {
 
 void CineCamera::onStart() {
     Load();
-    m_source = ObjectRef(&object());
+    m_source = Ref<AudioSource>(object().get<AudioSource>());
     gui.Init(*this);
 }
 
@@ -124,14 +125,14 @@ void CineCamera::StopRecord() {
 // settings ("seting" 1, 2), where night vision over bloom washes the picture out.
 void CineCamera::showRecording(bool on) {
     Object* cam = PlayerCamera.get();
-    devices::setEnabled(cam, devices::kNightVision, on);
-    devices::setEnabled(cam, devices::kColorGrading, !on);
+    devices::setEnabled<NightVision>(cam, on);
+    devices::setEnabled<ColorGrading>(cam, !on);
     for (ObjectRef* o : {&OBJCamera1, &OBJCamera2, &OBJCamera3, &CameraON})
         if (*o) (*o)->setActive(on);
     if (CameraOFF) CameraOFF->setActive(!on);
     if (PointL) PointL->setActive(on);
     int q = prefs().getInt("seting");
-    if (q == 1 || q == 2) devices::setEnabled(cam, devices::kBloom, !on);
+    if (q == 1 || q == 2) devices::setEnabled<BloomEffect>(cam, !on);
 }
 
 Sequence CineCamera::Record() {

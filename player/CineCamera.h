@@ -68,7 +68,7 @@ private:
     void showRecording(bool on);
     void tellCount();
 
-    ObjectRef m_source;  // the camera's own object, which carries its audio source
+    Ref<AudioSource> m_source;  // on the camera's own object
 };
 
 }  // namespace nr

@@ -10,7 +10,7 @@ class CloseRis : public Behaviour {
 public:
     ObjectRef Rasledovanie, RisunokMenu;
     SoundClip touchSound;
-    ObjectRef Sound;  // carries the audio source
+    Ref<AudioSource> Sound;
 
     virtual void TouchP();
 };

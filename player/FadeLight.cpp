@@ -10,12 +10,13 @@ NR_REGISTER(FadeLight, "Behaviour", NR_FIELD(delay), NR_FIELD(fadeTime), NR_PROP
     NR_PROP("intensity", intensityOf))
 
 void FadeLight::onStart() {
-    if (!light_.bind(&object())) {
+    light_ = Ref<Light>(object().get<Light>());
+    if (!light_) {
         // Nothing to fade here.
         object().scene().destroy(this);
         return;
     }
-    begin(light_.intensity());
+    begin(light_->intensity);
 }
 
 void FadeLight::begin(float lightIntensity) {
@@ -25,10 +26,11 @@ void FadeLight::begin(float lightIntensity) {
 }
 
 void FadeLight::update() {
-    if (!light_.valid()) return;
+    Light* l = light_.get();
+    if (!l) return;
     float before = intensity;
     advance(deltaTime());
-    if (intensity != before) light_.setIntensity(intensity);
+    if (intensity != before) l->intensity = intensity;
 }
 
 void FadeLight::advance(float dt) {

@@ -1,7 +1,7 @@
 #pragma once
 // A light that waits `delay` seconds, then fades to dark over `fadeTime` seconds, once.
 #include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "engine/render/RenderComponents.h"
 
 namespace nr {
 
@@ -23,7 +23,7 @@ public:
     float intensityOf() const { return intensity; }
 
 private:
-    devices::LightLink light_;
+    Ref<Light> light_;
 };
 
 }  // namespace nr

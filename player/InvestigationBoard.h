@@ -25,7 +25,7 @@ public:
     ObjectRef Zapiska1, Zapiska2, Zapiska3, Zapiska4, Zapiska5, Zapiska6;  // note entries
     SoundClip touchSound;   // a tab
     SoundClip touchSound1;  // a drawing
-    ObjectRef Sound;        // carries the audio source
+    Ref<AudioSource> Sound;
     ObjectRef Rasledovanie; // the investigation page
     ObjectRef RisunokMenu;  // the drawing viewer
     ObjectRef Risunok1, Risunok2, Risunok3, Risunok4, Risunok5, Risunok6;

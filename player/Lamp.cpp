@@ -11,16 +11,18 @@ NR_REGISTER(Lamp, "Behaviour",
 void Lamp::onStart() { start("flicker", flicker()); }
 
 Sequence Lamp::flicker() {
-    light_.bind(&object());
+    light_ = Ref<Light>(object().get<Light>());
     for (;;) {
         level_ = random().range(minLightIntensity, maxLightIntensity);
         lit_ = true;
         ++flickers_;
-        light_.setEnabled(true);
-        light_.setIntensity(level_);
+        if (Light* l = light_.get()) {
+            l->setEnabled(true);
+            l->intensity = level_;
+        }
         co_await wait(random().range(minFlickerSpeed, maxFlickerSpeed));
         lit_ = false;
-        light_.setEnabled(false);
+        if (Light* l = light_.get()) l->setEnabled(false);
         co_await wait(random().range(minFlickerSpeed, maxFlickerSpeed));
     }
 }

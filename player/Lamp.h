@@ -2,7 +2,7 @@
 // A flickering lamp: its light goes on at a random brightness and off again, each for a random
 // moment, for as long as the lamp is shown.
 #include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "engine/render/RenderComponents.h"
 
 namespace nr {
 
@@ -23,7 +23,7 @@ public:
     int flickers() const { return flickers_; }
 
 private:
-    devices::LightLink light_;
+    Ref<Light> light_;
     bool lit_ = false;
     float level_ = 0;
     int flickers_ = 0;

@@ -11,7 +11,7 @@ class PicapKniga : public Behaviour {
 public:
     ObjectRef Kniga;  // the book
     ObjectRef Cat, Elis, ZapRU, ZapENG, RasRU, RasENG;
-    ObjectRef Player;  // carries the audio source
+    Ref<AudioSource> Player;
     SoundClip KnigaPicap;
     ObjectRef SMS, ObezyanaON, ObezyanaOFF;
 

@@ -11,7 +11,7 @@ public:
     ObjectRef target;      // where the player lands (its rotation is kept)
     ObjectRef Player;
     SoundClip pickSound;
-    ObjectRef audioEnter;  // carries the audio source
+    Ref<AudioSource> audioEnter;
 
     void onTriggerEnter(Collider& other) override;
 };

@@ -15,7 +15,7 @@ public:
     ObjectRef RasZPRU;   // its entry on the investigation page, Russian
     ObjectRef RasZPENG;  // the same entry, English
     SoundClip touchSound;
-    ObjectRef Sound;     // carries the audio source
+    Ref<AudioSource> Sound;
 
     virtual void Picap();
     // The preference key of the note ("ZapR3" for the third).

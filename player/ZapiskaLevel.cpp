@@ -1,6 +1,7 @@
 #include "player/ZapiskaLevel.h"
 
 #include "engine/core/Prefs.h"
+#include "engine/physics/Physics.h"
 
 namespace nr {
 
@@ -9,7 +10,7 @@ NR_REGISTER(ZapiskaLevel, "Behaviour",
     NR_FIELD(Source), NR_OP(Picap), NR_OP(closePicap))
 
 void ZapiskaLevel::Picap() {
-    devices::setEnabled(ZAPOBJ.get(), "Collider", true);
+    devices::setEnabled<Collider>(ZAPOBJ.get(), true);
     devices::playOneShot(Source.get(), openSound, 0.6f);
     // Russian only when chosen; a language never chosen reads as English.
     bool russian = prefs().getInt("NewLeng") == 1;
@@ -18,7 +19,7 @@ void ZapiskaLevel::Picap() {
 }
 
 void ZapiskaLevel::closePicap() {
-    devices::setEnabled(ZAPOBJ.get(), "Collider", false);
+    devices::setEnabled<Collider>(ZAPOBJ.get(), false);
     devices::playOneShot(Source.get(), closeSound, 0.6f);
     if (ZapiskaRU) ZapiskaRU->setActive(false);
     if (ZapiskaENG) ZapiskaENG->setActive(false);

@@ -13,7 +13,7 @@ public:
     ObjectRef ZapiskaRU;   // the open note, Russian
     ObjectRef ZapiskaENG;  // the open note, English
     SoundClip openSound, closeSound;
-    ObjectRef Source;      // carries the audio source
+    Ref<AudioSource> Source;
 
     virtual void Picap();
     virtual void closePicap();

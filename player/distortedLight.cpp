@@ -8,8 +8,8 @@ NR_REGISTER(distortedLight, "Behaviour", NR_FIELD(distortColor), NR_FIELD(blinkF
     NR_PROP("blinkIterator", iterator))
 
 void distortedLight::onStart() {
-    myLight.bind(&object());
-    baseColor = myLight.color();
+    myLight = Ref<Light>(object().get<Light>());
+    if (myLight) baseColor = myLight->color;
 }
 
 static bool sameColor(Color a, Color b) {
@@ -23,7 +23,7 @@ void distortedLight::update() {
     blinkIterator += deltaTime();
     if (blinkIterator < blinkFrequency) return;
     blinkIterator = random().range(0.0f, blinkFrequency) * 0.5f;
-    if (myLight.valid()) myLight.setColor(nextColor(myLight.color()));
+    if (Light* l = myLight.get()) l->color = nextColor(l->color);
 }
 
 }  // namespace nr

@@ -2,7 +2,7 @@
 // A faulty light that jumps between its own colour and a distortion colour at irregular moments
 // (between one half and one whole blinkFrequency apart).
 #include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "engine/render/RenderComponents.h"
 
 namespace nr {
 
@@ -13,7 +13,7 @@ public:
     Color baseColor;
     float blinkFrequency = 1;  // seconds
     float blinkIterator = 0;
-    devices::LightLink myLight;
+    Ref<Light> myLight;
 
     void onStart() override;
     void update() override;

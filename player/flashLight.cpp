@@ -6,10 +6,10 @@ namespace nr {
 
 NR_REGISTER(flashLight, "Behaviour")
 
-void flashLight::onStart() { fL.bind(&object()); }
+void flashLight::onStart() { fL = Ref<Light>(object().get<Light>()); }
 
 void flashLight::update() {
-    if (input().keyDown('f') && fL.valid()) fL.setEnabled(!fL.enabled());
+    if (input().keyDown('f') && fL) fL->setEnabled(!fL->enabled());
 }
 
 }  // namespace nr

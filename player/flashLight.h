@@ -1,14 +1,14 @@
 #pragma once
 // A hand light switched on and off with the F key.
 #include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "engine/render/RenderComponents.h"
 
 namespace nr {
 
 class flashLight : public Behaviour {
     NR_TYPE(flashLight)
 public:
-    devices::LightLink fL;
+    Ref<Light> fL;
 
     void onStart() override;
     void update() override;
