@@ -27,6 +27,18 @@ constexpr float kTopologyInterval = 0.5f;  // seconds between local replans of t
 
 float dist2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Scene data and scripts write these; a NaN or a negative speed must not walk the agent off the
+// world, so out-of-range values read as the nearest sensible one.
+void sanitize(AgentParams& p) {
+    auto fix = [](float& v, float lo, float fallback) { v = std::isfinite(v) ? std::max(lo, v) : fallback; };
+    fix(p.speed, 0, 0);
+    fix(p.angularSpeed, 0, 0);
+    fix(p.acceleration, 0, 0);
+    fix(p.stoppingDistance, 0, 0);
+    fix(p.radius, 0.01f, 0.5f);
+    fix(p.height, 0.01f, 2.0f);
+}
 }  // namespace
 
 struct AgentSet::Impl {
@@ -82,7 +94,7 @@ struct Agent::Impl {
     dtNavMeshQuery* query() const { return set->mesh ? set->mesh->impl().query : nullptr; }
     NavMesh::Impl* mesh() const { return set->mesh ? &set->mesh->impl() : nullptr; }
     void filter(dtQueryFilter& f) const { mesh()->filter(params->areaMask, f); }
-    const AgentParams* params = nullptr;
+    AgentParams* params = nullptr;
 
     void extents(float* ext) const {
         const float* base = mesh()->extents;
@@ -267,6 +279,7 @@ bool Agent::Impl::plan() {
 bool Agent::setDestination(Vec3 p) {
     auto& a = *impl_;
     if (!a.enabled || !finite(p)) return false;
+    sanitize(params);
     if (a.placed && a.query()) {
         // Is there floor near the new goal at all? Without it the old path stands.
         dtQueryFilter f;
@@ -368,6 +381,7 @@ void Agent::update(float dt) { impl_->step(dt); }
 
 void Agent::Impl::step(float dt) {
     if (!enabled || !(dt > 0)) return;
+    sanitize(*params);
     if (placed && epoch != set->meshEpoch) unplace();
     if (!placed && !place()) {
         vel = {};

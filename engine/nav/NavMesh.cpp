@@ -27,7 +27,7 @@ namespace {
 constexpr uint32_t kFormatVersion = 1;     // bump when the built bytes change for the same input
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxQueryNodes = 4096;
-constexpr long long kMaxGridCells = 4096LL * 4096LL;  // refuses absurd levels instead of exhausting memory
+constexpr long long kMaxGridCells = 2048LL * 2048LL;  // refuses absurd levels instead of exhausting memory
 
 bool fail(std::string* error, std::string msg) {
     if (error) *error = std::move(msg);

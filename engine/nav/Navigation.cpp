@@ -55,6 +55,8 @@ namespace {
 std::optional<std::string> gCacheDir;  // unset: the user's cache folder
 
 uint32_t maskBits(int m) { return static_cast<uint32_t>(m); }
+bool finiteVec(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float offsetOf(const NavMeshAgent& c) { return std::isfinite(c.baseOffset) ? c.baseOffset : 0.0f; }
 
 float yawOf(Quat q) {
     Vec3 f = q * Vec3::forward();
@@ -86,7 +88,7 @@ public:
     void join(NavMeshAgent& c) {
         if (c.agentId) return;
         Object& o = c.object();
-        Vec3 feet = o.position() - Vec3{0, c.baseOffset, 0};
+        Vec3 feet = o.position() - Vec3{0, offsetOf(c), 0};
         c.agentId = agents_.add(feet, params(c));
         if (nav::Agent* a = agents_.get(c.agentId)) a->setYaw(yawOf(o.rotation()));
         c.writtenPosition = o.position();
@@ -132,7 +134,7 @@ private:
         if (c.updatePosition) {
             Vec3 now = o.position();
             if ((now - c.writtenPosition).lengthSq() > 1e-8f) {
-                Vec3 feet = now - Vec3{0, c.baseOffset, 0};
+                Vec3 feet = now - Vec3{0, offsetOf(c), 0};
                 Vec3 push = feet - a->position();
                 // A shove slides along the mesh; a jump across the level is a warp.
                 if (push.x * push.x + push.z * push.z > 4.0f || !a->isOnNavMesh()) a->warp(feet);
@@ -150,7 +152,7 @@ private:
         if (!a || !a->isOnNavMesh()) return;
         Object& o = c.object();
         if (c.updatePosition) {
-            o.setPosition(a->position() + Vec3{0, c.baseOffset, 0});
+            o.setPosition(a->position() + Vec3{0, offsetOf(c), 0});
             c.writtenPosition = o.position();
         }
         if (c.updateRotation && std::fabs(std::remainder(a->yaw() - c.writtenYaw, 360.0f)) > 1e-4f) {
@@ -235,6 +237,11 @@ private:
                     area = 0;
                 }
                 const uint8_t navArea = src->walkable ? static_cast<uint8_t>(area) : nav::kNotWalkable;
+                if (!finiteVec(src->size) || !finiteVec(src->center)) {
+                    log().warn("navigation: scene \"{}\", {}: NavMeshSource size or center is not a number; left out",
+                               scene.name(), o.path());
+                    continue;
+                }
                 Collider* col = nullptr;
                 if (src->fromCollider)
                     for (auto* c : o.getAll<Collider>())
@@ -260,7 +267,20 @@ private:
             nav::OffMeshConnection c;
             c.start = l->startPosition();
             c.end = l->endPosition();
-            c.radius = l->radius > 0 ? l->radius : 0.5f;
+            if (!finiteVec(c.start) || !finiteVec(c.end)) {
+                log().warn("navigation: scene \"{}\", {}: OffMeshLink ends are not numbers; the link is left out",
+                           scene.name(), l->object().path());
+                c.start = c.end = Vec3{};  // kept (so ids stay in step) but joins nothing walkable
+                c.radius = 0.01f;
+                in.offMeshConnections.push_back(c);
+                l->linkId = static_cast<uint32_t>(i + 1);
+                continue;
+            }
+            if (!(std::isfinite(l->radius) && l->radius > 0 && l->radius <= 10)) {
+                log().warn("navigation: scene \"{}\", {}: OffMeshLink.radius {} is not in (0, 10]; 0.5 used",
+                           scene.name(), l->object().path(), l->radius);
+            }
+            c.radius = std::isfinite(l->radius) && l->radius > 0 && l->radius <= 10 ? l->radius : 0.5f;
             c.bidirectional = l->bidirectional;
             c.area = l->area >= 0 && l->area < nav::kMaxAreas ? l->area : 0;
             c.userId = static_cast<uint32_t>(i + 1);
@@ -357,7 +377,7 @@ bool NavMeshAgent::warp(Vec3 p) {
     if (!a) return false;
     bool ok = a->warp(p);
     if (ok && updatePosition) {
-        object().setPosition(a->position() + Vec3{0, baseOffset, 0});
+        object().setPosition(a->position() + Vec3{0, offsetOf(*this), 0});
         writtenPosition = object().position();
     }
     return ok;
@@ -368,7 +388,7 @@ void NavMeshAgent::move(Vec3 offset) {
     if (!a) return;
     a->move(offset);
     if (updatePosition && a->isOnNavMesh()) {
-        object().setPosition(a->position() + Vec3{0, baseOffset, 0});
+        object().setPosition(a->position() + Vec3{0, offsetOf(*this), 0});
         writtenPosition = object().position();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/nav/Agent.h"
 #include "tests/nav/NavFixtures.h"
@@ -348,4 +349,40 @@ TEST(NavAgent, HandlesOutliveTheirAgentsSafely) {
     EXPECT_EQ(set.get(AgentId{}), nullptr);
     EXPECT_EQ(set.get(AgentId{99, 1}), nullptr);
     EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(NavAgent, NonsenseParametersNeverLeaveTheWorld) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        AgentParams p;
+    } cases[] = {
+        {"NaN speed", [&] { AgentParams p; p.speed = nan; return p; }()},
+        {"NaN acceleration", [&] { AgentParams p; p.acceleration = nan; return p; }()},
+        {"infinite speed", [&] { AgentParams p; p.speed = inf; return p; }()},
+        {"negative speed", [&] { AgentParams p; p.speed = -3; return p; }()},
+        {"NaN turning", [&] { AgentParams p; p.angularSpeed = nan; return p; }()},
+        {"NaN stopping distance", [&] { AgentParams p; p.stoppingDistance = nan; return p; }()},
+        {"NaN radius", [&] { AgentParams p; p.radius = nan; p.height = -1; return p; }()},
+    };
+    for (const auto& c : cases) {
+        AgentSet set;
+        set.setNavMesh(m.get());
+        Agent& a = *set.get(set.add({1.5f, 0, 1.5f}));
+        a.params = c.p;
+        a.setDestination({18.5f, 0, 18.5f});
+        for (int i = 0; i < 120; ++i) set.update(kDt);
+        Vec3 p = a.position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what;
+        EXPECT_TRUE(onLFloor(p, 0.05f)) << c.what;
+        EXPECT_TRUE(std::isfinite(a.yaw())) << c.what;
+        EXPECT_FALSE(std::isnan(a.remainingDistance())) << c.what;
+        // And the agent reads back what it used, not the nonsense.
+        for (float v : {a.params.speed, a.params.acceleration, a.params.angularSpeed, a.params.stoppingDistance,
+                        a.params.radius, a.params.height})
+            EXPECT_TRUE(std::isfinite(v) && v >= 0) << c.what;
+        EXPECT_GT(a.params.radius, 0) << c.what;
+    }
 }
