@@ -49,6 +49,11 @@ public:
     bool isPlaying(std::string_view name) const { return player_.isPlaying(name); }
     float length(std::string_view name) const { return player_.length(name); }
     bool hasClip(std::string_view name) const { return player_.hasClip(name); }
+    // The clip this player knows by `name` (to hand to another player), or null.
+    AnimationClipPtr clipNamed(std::string_view name) const {
+        const AnimationState* s = player_.state(name);
+        return s ? s->clip : nullptr;
+    }
     bool setSpeed(std::string_view name, float speed) { return player_.setSpeed(name, speed); }
     bool setLayer(std::string_view name, int layer) { return player_.setLayer(name, layer); }
     bool setClipWrapMode(std::string_view name, WrapMode mode) { return player_.setClipWrapMode(name, mode); }

@@ -172,6 +172,7 @@ AudioOutput::VoiceId AudioOutput::play(BufferId buffer, const VoiceParams& p, fl
     update(id, p);
     if (offsetSeconds > 0) alSourcef(v.source, AL_SEC_OFFSET, offsetSeconds);
     alSourcePlay(v.source);
+    if (p.pitch <= 0.001f) alSourcePause(v.source);
     return id;
 }
 
@@ -180,7 +181,15 @@ void AudioOutput::update(VoiceId id, const VoiceParams& p) {
     if (!v) return;
     const ALuint s = v->source;
     alSourcef(s, AL_GAIN, p.gain < 0 ? 0 : p.gain);
-    alSourcef(s, AL_PITCH, p.pitch > 0.01f ? p.pitch : 0.01f);
+    // A pitch of 0 holds the sound where it is, as the playback model does.
+    ALint state = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    if (p.pitch <= 0.001f) {
+        if (state == AL_PLAYING) alSourcePause(s);
+    } else {
+        alSourcef(s, AL_PITCH, p.pitch);
+        if (state == AL_PAUSED) alSourcePlay(s);
+    }
     alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     if (p.spatial) {
         alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);

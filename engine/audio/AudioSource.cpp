@@ -140,6 +140,11 @@ void AudioSource::playOneShot(const AssetRef<AudioClip>& c, float volumeScale) {
 
 void AudioSource::stop() { playback_.stop(); }
 
+void AudioSource::setClip(const AssetRef<AudioClip>& c) {
+    clip = c;
+    if (playback_.currentPlaying() && playback_.current() != clip.shared()) playback_.stopCurrent();
+}
+
 SoundSettings AudioSource::settings() const {
     SoundSettings s;
     s.volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -167,6 +172,8 @@ void AudioSource::advanceAudio(float dt) {
     const Vec3 vel = havePosition_ && dt > 0 ? (pos - lastPosition_) / dt : Vec3{};
     lastPosition_ = pos;
     havePosition_ = true;
+    // The clip field was changed directly (scene data, the inspector): the old sound ends.
+    if (playback_.currentPlaying() && playback_.current() != clip.shared()) playback_.stopCurrent();
     playback_.advance(dt, s);
     playback_.sync(s, pos, vel);
 }

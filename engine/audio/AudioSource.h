@@ -35,9 +35,12 @@ public:
     void playOneShot(const AssetRef<AudioClip>& c, float volumeScale = 1);
     // Silences the current sound and every one-shot.
     void stop();
-    bool isPlaying() const { return playback_.isPlaying(); }
-    float time() const { return playback_.time(); }
-    void setClip(const AssetRef<AudioClip>& c) { clip = c; }
+    // True while the source's own clip or any one-shot has time left. Giving the source another
+    // clip stops its own sound (one-shots go on), so "play it unless the source is playing" then
+    // starts the new clip.
+    bool isPlaying() const { return ownPlaying() || playback_.oneShotCount() > 0; }
+    float time() const { return ownPlaying() ? playback_.time() : 0.0f; }
+    void setClip(const AssetRef<AudioClip>& c);
     void setLinearRolloff() { rolloff = "linear"; }
     bool linearRolloff() const { return rolloff == "linear"; }
 
@@ -57,6 +60,7 @@ protected:
     void detachFromEngine() override;
 
 private:
+    bool ownPlaying() const { return playback_.currentPlaying() && playback_.current() == clip.shared(); }
     SoundPlayback playback_;
     Vec3 lastPosition_;
     bool havePosition_ = false;

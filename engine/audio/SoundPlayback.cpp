@@ -36,6 +36,14 @@ void SoundPlayback::stop() {
     oneShots_.clear();
 }
 
+void SoundPlayback::stopCurrent() {
+    AudioOutput::get().stop(mainVoice_);
+    mainVoice_ = 0;
+    mainStarted_ = false;
+    playing_ = false;
+    time_ = 0;
+}
+
 void SoundPlayback::setTime(float t) {
     if (!clip_) return;
     time_ = std::clamp(t, 0.0f, clip_->length());

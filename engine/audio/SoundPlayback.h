@@ -32,6 +32,8 @@ public:
     void playOneShot(const AudioClipPtr& clip, float volumeScale);
     // Silences the current sound and every one-shot.
     void stop();
+    // Silences the current sound only.
+    void stopCurrent();
 
     void advance(float dt, const SoundSettings& s);
     // Pushes the state to the device: starts voices that should sound, moves and re-gains the rest.

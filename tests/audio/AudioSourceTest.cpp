@@ -137,3 +137,36 @@ TEST_F(AVEngineTest, AudioSourceFieldsAreInTheRegistry) {
         EXPECT_TRUE(t->field(f)) << f;
     for (const char* op : {"play", "stop"}) EXPECT_TRUE(t->op(op)) << op;
 }
+
+TEST_F(AVEngineTest, GivingTheSourceAnotherClipEndsItsOwnSoundButNotOneShots) {
+    // An AI swaps its looping chase sound for its follow sound "unless the source is playing":
+    // the swap itself must end the old loop, or the new sound would never start.
+    open("AudioRoom");
+    auto* s = obj("Looper").get<AudioSource>();
+    ASSERT_TRUE(s->isPlaying());
+    s->setClip(sound("hound_growl"));
+    EXPECT_FALSE(s->isPlaying());
+    s->play();
+    EXPECT_TRUE(s->isPlaying());
+    s->playOneShot(sound("hound_bark"), 1);
+    s->clip = sound("heartbeat");  // written straight into the field, as the inspector does
+    EXPECT_TRUE(s->isPlaying()) << "the one-shot still sounds";
+    frames(1);
+    EXPECT_EQ(s->time(), 0);
+    frames(30);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AVEngineTest, PitchZeroHoldsTheSoundStill) {
+    open("AudioRoom");
+    auto* s = obj("Looper").get<AudioSource>();
+    frames(6);
+    const float t = s->time();
+    s->pitch = 0;
+    frames(30);
+    EXPECT_EQ(s->time(), t);
+    EXPECT_TRUE(s->isPlaying());
+    s->pitch = 2;
+    frames(6);
+    EXPECT_NEAR(s->time(), t + 0.2f, 1e-3f);
+}
