@@ -3,6 +3,7 @@
 #include "player/BatteryHolder.h"
 #include "player/CineCamera.h"
 #include "player/CineCameraUI.h"
+#include "engine/render/RenderComponents.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace nr::test {
@@ -212,6 +213,49 @@ TEST(CameraTimer, ShowsTheClockOfTheDay) {
         {86399, "23:59:59"},    {86400, "00:00:00"},    {90061, "01:01:01"},
     };
     for (auto& c : cases) EXPECT_EQ(CineCameraUI::timerTextOf(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace nr::test
+
+namespace nr::test {
+
+TEST_F(CameraTest, RecordingSwitchesTheViewAndDropsBloomOnlyOnTheTwoBestSettings) {
+    struct Case { bool has; int seting; bool bloomWhileRecording; } cases[] = {
+        {true, 1, false}, {true, 2, false}, {true, 3, true}, {true, 4, true}, {false, 0, true},
+    };
+    for (auto& c : cases) {
+        engine->prefs().clear();
+        if (c.has) engine->prefs().setInt("seting", c.seting);
+        open(cameraScene(1, R"(, {"name": "Eye", "components": [{"type": "NightVision", "enabled": false},
+                                  {"type": "ColorGrading"}, {"type": "BloomEffect"}]})", R"(, "PlayerCamera": "Eye")"));
+        frames(1);
+        CineCamera* cam = CineCamera::Instance();
+        Object* eye = at("Eye");
+        cam->ChangeRecordState();
+        EXPECT_TRUE(eye->get<NightVision>()->enabled());
+        EXPECT_FALSE(eye->get<ColorGrading>()->enabled());
+        EXPECT_EQ(eye->get<BloomEffect>()->enabled(), c.bloomWhileRecording) << c.seting;
+        cam->ChangeRecordState();
+        EXPECT_FALSE(eye->get<NightVision>()->enabled());
+        EXPECT_TRUE(eye->get<ColorGrading>()->enabled());
+        EXPECT_TRUE(eye->get<BloomEffect>()->enabled()) << c.seting;
+    }
+}
+
+TEST_F(CameraTest, AnEmptyLastBatteryEndsTheRecordingAtOnceAndLeavesTheViewAlone) {
+    engine->prefs().setInt("BatteryCount", 1);  // stored without a charge: the battery is empty
+    open(cameraScene(0, R"(, {"name": "Eye", "components": [{"type": "NightVision", "enabled": false}]})",
+                     R"(, "PlayerCamera": "Eye")"));
+    frames(1);
+    CineCamera* cam = CineCamera::Instance();
+    cam->ChangeRecordState();
+    EXPECT_FALSE(cam->isActive);
+    EXPECT_EQ(cam->BatteryCount(), 0);
+    EXPECT_EQ(text("UI/Counter"), " 0");
+    EXPECT_EQ(text("UI/Record/Caption"), "Start record");
+    EXPECT_FALSE(at("Eye")->get<NightVision>()->enabled());
+    EXPECT_FALSE(shown("Rig/On"));
+    EXPECT_FALSE(shown("UI/Icon"));
 }
 
 }  // namespace nr::test

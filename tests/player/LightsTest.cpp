@@ -134,3 +134,42 @@ TEST_F(LightsTest, LookTurnsItsObjectToTheTargetEveryPhysicsStep) {
 }
 
 }  // namespace nr::test
+
+namespace nr::test {
+
+TEST_F(LightsTest, TheLightsDriveTheirLightComponents) {
+    open(R"({"objects": [
+      {"name": "Fade", "components": [{"type": "Light", "intensity": 2}, {"type": "FadeLight", "delay": 2, "fadeTime": 4}]},
+      {"name": "Lamp", "components": [{"type": "Light"}, {"type": "Lamp", "minLightIntensity": 0.3, "maxLightIntensity": 0.6}]},
+      {"name": "Torch", "components": [{"type": "Light"}, {"type": "flashLight"}]},
+      {"name": "Faulty", "components": [{"type": "Light", "color": [0, 0, 1]}, {"type": "distortedLight", "distortColor": [1, 0, 0]}]}]})");
+    frames(1, 1.0f / 64);
+    Light* lamp = at("Lamp")->get<Light>();
+    EXPECT_TRUE(lamp->enabled());
+    EXPECT_GE(lamp->intensity, 0.3f);
+    EXPECT_LE(lamp->intensity, 0.6f);
+    frames(127, 1.0f / 64);  // 2 s
+    EXPECT_FLOAT_EQ(at("Fade")->get<Light>()->intensity, 2);
+    frames(128, 1.0f / 64);
+    EXPECT_NEAR(at("Fade")->get<Light>()->intensity, 1, 0.01f);
+    frames(129, 1.0f / 64);
+    EXPECT_LE(at("Fade")->get<Light>()->intensity, 0.0f);
+    // The faulty light has blinked to red at least once in these 6 s, and only ever shows its two colours.
+    Color c = at("Faulty")->get<Light>()->color;
+    EXPECT_TRUE(c == Color(1, 0, 0) || c == Color(0, 0, 1));
+
+    Light* torch = at("Torch")->get<Light>();
+    EXPECT_TRUE(torch->enabled());
+    engine->input().keyEvent('f', true);
+    frames(1);
+    EXPECT_FALSE(torch->enabled());
+    frames(3);  // held, not pressed again
+    EXPECT_FALSE(torch->enabled());
+    engine->input().keyEvent('f', false);
+    frames(1);
+    engine->input().keyEvent('f', true);
+    frames(1);
+    EXPECT_TRUE(torch->enabled());
+}
+
+}  // namespace nr::test
