@@ -143,7 +143,11 @@ private:
         }
         if (c.updateRotation) {
             float yaw = yawOf(o.rotation());
-            if (std::fabs(std::remainder(yaw - c.writtenYaw, 360.0f)) > 1e-3f) a->setYaw(yaw);
+            // Turned by a script: the agent faces that way, and nothing is written back over it.
+            if (std::fabs(std::remainder(yaw - c.writtenYaw, 360.0f)) > 1e-3f) {
+                a->setYaw(yaw);
+                c.writtenYaw = a->yaw();
+            }
         }
     }
 
@@ -260,7 +264,13 @@ private:
                 ++sources;
             }
         });
-        if (sources == 0) return;  // a menu or a loading scene: nothing walks
+        if (sources == 0) {
+            // A menu or a loading scene: nothing walks. Agents there are a level designer's slip.
+            if (!members_.empty())
+                log().warn("navigation: scene \"{}\" has {} navigation agent{} but no NavMeshSource; they will stand",
+                           scene.name(), members_.size(), members_.size() == 1 ? "" : "s");
+            return;
+        }
 
         for (size_t i = 0; i < linkComponents.size(); ++i) {
             OffMeshLink* l = linkComponents[i];

@@ -191,3 +191,18 @@ TEST_F(NavScene, ReopeningTheSceneLoadsTheCachedMeshWithTheSameAnswers) {
     ASSERT_EQ(Navigation::calculatePath({1.5f, 0, 1.5f}, {18.5f, 0, 18.5f}, -1, &second), NavPathStatus::Complete);
     EXPECT_EQ(first.corners, second.corners);
 }
+
+TEST_F(NavScene, ATurnByScriptIsKeptWhileTheAgentStands) {
+    Object* jumper = obj("Jumper");
+    frames(2);
+    // A behaviour tilts and turns the standing agent's object: nothing overwrites it.
+    Quat turned = Quat::euler({10, 200, 0});
+    jumper->setRotation(turned);
+    frames(5);
+    EXPECT_LT(angleBetween(jumper->rotation(), turned), 0.01f);
+    // Walking again, the agent turns from there towards where it goes (+X), upright.
+    ASSERT_TRUE(agent("Jumper")->setDestination({6, 0, 33}));
+    frames(120);
+    EXPECT_NEAR(jumper->forward().x, 1.0f, 0.02f);
+    EXPECT_NEAR(jumper->up().y, 1.0f, 1e-3f);
+}
