@@ -86,32 +86,31 @@ private:
     };
 
     void updateListener(float dt) {
-        Scene* scene = Engine::current().scene();
+        // The listener heard from is the earliest enabled one still live.
         AudioListener* found = nullptr;
-        if (scene) {
-            if (AudioListener* l = static_cast<AudioListener*>(HandleTable::lookup(listener_));
-                l && l->isActiveAndEnabled()) {
+        for (const Handle& h : listeners_)
+            if (auto* l = static_cast<AudioListener*>(HandleTable::lookup(h)); l && l->isActiveAndEnabled()) {
                 found = l;
-            } else {
-                // Looked up again only when the known listener went away.
-                scene->forEachObject([&](Object& o) {
-                    if (found || !o.activeInHierarchy()) return;
-                    if (auto* c = o.get<AudioListener>(); c && c->isActiveAndEnabled()) found = c;
-                });
-                listener_ = found ? found->handle() : Handle{};
+                break;
             }
-        }
         Vec3 pos = found ? found->object().position() : Vec3{};
-        Vec3 vel = dt > 0 ? (pos - listenerPos_) / dt : Vec3{};
+        Vec3 vel = dt > 0 && hadListener_ ? (pos - listenerPos_) / dt : Vec3{};
+        hadListener_ = found != nullptr;
         listenerPos_ = pos;
         Quat rot = found ? found->object().rotation() : Quat::identity();
         AudioOutput::get().setListener(pos, vel, rot * Vec3::forward(), rot * Vec3::up(), found ? found->volume : 1.0f);
     }
 
+public:
+    void attachListener(AudioListener* l) { listeners_.push_back(l->handle()); }
+    void detachListener(AudioListener* l) { std::erase(listeners_, l->handle()); }
+
+private:
     std::vector<AudioSource*> sources_;
     bool holes_ = false;
     std::vector<std::unique_ptr<FreeSound>> free_;
-    Handle listener_;
+    std::vector<Handle> listeners_;
+    bool hadListener_ = false;
     Vec3 listenerPos_;
 };
 
@@ -183,6 +182,14 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { playback_.stop(); }
+
+void AudioListener::attachToEngine() {
+    if (AudioSystem* s = audioSystem()) s->attachListener(this);
+}
+
+void AudioListener::detachFromEngine() {
+    if (AudioSystem* s = audioSystem()) s->detachListener(this);
+}
 
 void AudioSource::attachToEngine() {
     havePosition_ = false;

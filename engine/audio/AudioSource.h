@@ -72,6 +72,10 @@ class AudioListener : public Component {
     NR_TYPE(AudioListener)
 public:
     float volume = 1;  // master volume of everything heard
+
+protected:
+    void attachToEngine() override;
+    void detachFromEngine() override;
 };
 
 // A sound at a point that belongs to no object: it plays to its end even if whatever caused it

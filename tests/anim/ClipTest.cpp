@@ -134,3 +134,10 @@ TEST(AnimationClip, MutatedTextNeverCrashes) {
     }
     EXPECT_GT(accepted, 0);
 }
+
+TEST(AnimationClip, DeeplyNestedTextIsRefusedWithoutExhaustingTheStack) {
+    std::string deep = "{\"tracks\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string err;
+    EXPECT_FALSE(parseClip(deep, "deep.json", err));
+    EXPECT_NE(err.find("deep.json"), std::string::npos) << err;
+}

@@ -170,3 +170,41 @@ TEST_F(AVEngineTest, PitchZeroHoldsTheSoundStill) {
     frames(6);
     EXPECT_NEAR(s->time(), t + 0.2f, 1e-3f);
 }
+
+TEST(AudioSystem, SourcesAreHeardThroughOpenALFromTheListener) {
+    // The whole path: scene data, the audio system in frame step 7, OpenAL's mixer (rendered into
+    // memory by a loopback device opened before the engine, which then uses it).
+    AudioOutput::get().close();
+    if (!AudioOutput::get().openLoopback(22050)) GTEST_SKIP() << "this OpenAL has no loopback device";
+    log().setEcho(false);
+    {
+        EngineConfig cfg;
+        cfg.dataRoots = {std::string(NR_TEST_DIR) + "/fixtures/audio", std::string(NR_SOURCE_DIR) + "/data"};
+        Engine engine(cfg);
+        ASSERT_TRUE(engine.openScene("ListenerRoom"));
+        auto loudness = [&](int frames) {
+            std::vector<int16_t> buf(2 * 22050 / 60);
+            double l = 0, r = 0;
+            for (int f = 0; f < frames; ++f) {
+                engine.frame(1.0f / 60);
+                AudioOutput::get().renderLoopback(buf.data(), 22050 / 60);
+                for (std::size_t i = 0; i < buf.size(); i += 2) {
+                    l += double(buf[i]) * buf[i];
+                    r += double(buf[i + 1]) * buf[i + 1];
+                }
+            }
+            return std::pair{l, r};
+        };
+        auto [l1, r1] = loudness(20);
+        EXPECT_GT(r1, 2 * l1) << "the growl is on the listener's right";
+        engine.scene()->find("Listener")->setEulerAngles({0, 180, 0});
+        auto [l2, r2] = loudness(20);
+        EXPECT_GT(l2, 2 * r2) << "turned round, it is on the left";
+        engine.scene()->find("Growl")->get<AudioSource>()->stop();
+        loudness(2);
+        auto [l3, r3] = loudness(10);
+        EXPECT_LT(l3 + r3, (l2 + r2) * 1e-4) << "stopped means silent";
+    }
+    AudioOutput::get().close();
+    log().setEcho(true);
+}
