@@ -8,7 +8,7 @@
 namespace nr {
 
 NR_REGISTER(screen_on_off, "LevelBehaviour",
-    NR_FIELD(screen), NR_FIELD(myCursor), NR_PROP("id_screen", channel), NR_FIELD(cursorSizeX), NR_FIELD(cursorSizeY),
+    NR_FIELD(screen), NR_PROP("picture", picture), NR_FIELD(myCursor), NR_PROP("id_screen", channel), NR_FIELD(cursorSizeX), NR_FIELD(cursorSizeY),
     NR_PROP("condition", pointerAway))
 
 void screen_on_off::awake() { screen.resize(4); }
@@ -22,6 +22,11 @@ void screen_on_off::onGUI() {
     if (condition) return;
     Vec2 p = input().pointer();
     gui().drawTexture(Rect{p.x, float(gui().screenHeight()) - p.y, float(cursorSizeX), float(cursorSizeY)}, myCursor);
+}
+
+std::string screen_on_off::picture() const {
+    auto* mr = object().get<MeshRenderer>();
+    return mr ? mr->material().mainTexture() : std::string();
 }
 
 void screen_on_off::showPicture(int index) {

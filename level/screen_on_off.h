@@ -2,6 +2,7 @@
 // A television the player flips through its channels: each tap shows the next of three pictures
 // with the set's sound restarting, the fourth tap turns it off. While the pointer is over it, a
 // cursor picture follows the pointer.
+#include <string>
 #include <vector>
 
 #include "level/LevelKit.h"
@@ -25,6 +26,8 @@ public:
 
     int channel() const { return id_screen; }
     bool pointerAway() const { return condition; }
+
+    std::string picture() const;  // the main texture the screen shows now
 
 private:
     void showPicture(int index);

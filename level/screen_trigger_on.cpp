@@ -5,9 +5,14 @@
 
 namespace nr {
 
-NR_REGISTER(screen_trigger_on, "LevelBehaviour", NR_FIELD(screen))
+NR_REGISTER(screen_trigger_on, "LevelBehaviour", NR_FIELD(screen), NR_PROP("picture", picture))
 
 void screen_trigger_on::awake() { screen.resize(2); }
+
+std::string screen_trigger_on::picture() const {
+    auto* mr = object().get<MeshRenderer>();
+    return mr ? mr->material().mainTexture() : std::string();
+}
 
 void screen_trigger_on::showPicture(int index) {
     if (auto* mr = object().get<MeshRenderer>())

@@ -1,5 +1,6 @@
 #pragma once
 // A screen that flickers on while anything is inside its volume, with its sound.
+#include <string>
 #include <vector>
 
 #include "level/LevelKit.h"
@@ -14,6 +15,8 @@ public:
     void awake() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+
+    std::string picture() const;  // the main texture the screen shows now
 
 private:
     void showPicture(int index);
