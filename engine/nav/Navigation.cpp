@@ -11,7 +11,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "engine/nav/NavMeshCache.h"
@@ -64,8 +63,15 @@ float yawOf(Quat q) {
     return std::atan2(f.x, f.z) * kRad2Deg;
 }
 
+class NavigationSystem;
+NavigationSystem* gNavigation = nullptr;  // the running engine's; one engine at a time
+
 class NavigationSystem : public System {
 public:
+    NavigationSystem() { gNavigation = this; }
+    ~NavigationSystem() override {
+        if (gNavigation == this) gNavigation = nullptr;
+    }
     const char* name() const override { return "navigation"; }
 
     void sceneOpened(Scene& scene) override { build(scene); }
@@ -338,9 +344,9 @@ private:
     NavigationStats stats_;
 };
 
-NavigationSystem* navSystem() {
-    return Engine::exists() ? Engine::current().system<NavigationSystem>() : nullptr;
-}
+// Agents ask for it on every query; a look-up through the engine's system list would cost more
+// than the answer.
+NavigationSystem* navSystem() { return gNavigation; }
 
 }  // namespace
 
