@@ -386,3 +386,42 @@ TEST(NavAgent, NonsenseParametersNeverLeaveTheWorld) {
         EXPECT_GT(a.params.radius, 0) << c.what;
     }
 }
+
+TEST(NavAgent, EveryAgentReachesItsRoomAcrossTheLevel) {
+    auto m = mesh(level60());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    struct Walker {
+        AgentId id;
+        Vec3 goal;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 16; ++i) {
+        AgentParams p;
+        p.stoppingDistance = 0.5f;
+        p.speed = 4;
+        Vec3 from = roomCenter(i % 4, i / 4) + Vec3{1.5f, 0, -1};
+        Vec3 goal = roomCenter((i * 7 + 3) % 4, (i * 5 + 2) % 4) + Vec3{-2, 0, 1.5f};
+        AgentId id = set.add(from, p);
+        ASSERT_TRUE(set.get(id)->setDestination(goal));
+        ASSERT_EQ(set.get(id)->pathStatus(), PathStatus::Complete) << i;
+        walkers.push_back({id, goal});
+    }
+    bool offMesh = false;
+    for (int f = 0; f < 60 * 60; ++f) {
+        set.update(kDt);
+        if (f % 15) continue;
+        for (auto& w : walkers) {
+            Vec3 p = set.get(w.id)->position(), q;
+            // Still standing on the floor, never inside a wall or a crate.
+            offMesh |= !m->nearestPoint(p, &q, kAllAreas, {0.05f, 0.5f, 0.05f}) || flatDistance(p, q) > 0.01f;
+        }
+    }
+    EXPECT_FALSE(offMesh);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        Agent& a = *set.get(walkers[i].id);
+        EXPECT_LE(flatDistance(a.position(), walkers[i].goal), 0.5f + 0.01f) << i;
+        EXPECT_LT(a.remainingDistance(), 0.5f) << i;
+    }
+}
