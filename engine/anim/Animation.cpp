@@ -12,8 +12,8 @@ namespace nr {
 NR_REGISTER(Animation, "Component",
     NR_FIELD(clip), NR_FIELD(clips), NR_FIELD(playAutomatically), NR_FIELD(wrapMode), NR_FIELD(animatePhysics),
     NR_PROP("isPlaying", playingProp), NR_PROP("currentClip", currentClip),
-    NR_OP_AS(opPlay, "play"), NR_OP_AS(opPlayClip, "playClip"), NR_OP_AS(opCrossFade, "crossFade"),
-    NR_OP_AS(opStop, "stop"))
+    NR_OP_AS(opPlay, "playAnimation"), NR_OP_AS(opPlayClip, "playClip"), NR_OP_AS(opCrossFade, "crossFade"),
+    NR_OP_AS(opStop, "stopAnimation"))
 
 NR_REGISTER(Animator, "Component",
     NR_FIELD(controller), NR_FIELD(speed), NR_FIELD(animatePhysics),

@@ -15,7 +15,9 @@ NR_REGISTER(AudioSource, "Component",
     NR_FIELD(clip), NR_FIELD(volume), NR_FIELD(pitch), NR_FIELD(loop), NR_FIELD(playOnAwake), NR_FIELD(mute),
     NR_FIELD(spatial), NR_FIELD(minDistance), NR_FIELD(maxDistance), NR_FIELD(rolloff), NR_FIELD(dopplerLevel),
     NR_PROP("isPlaying", isPlaying), NR_PROP("time", time),
-    NR_OP(play), NR_OP(stop))
+    // Named apart from other components' play/stop (animation, navigation agents), because a
+    // message by name reaches every component of the object.
+    NR_OP_AS(play, "playSound"), NR_OP_AS(stop, "stopSound"))
 
 NR_REGISTER(AudioListener, "Component", NR_FIELD(volume))
 

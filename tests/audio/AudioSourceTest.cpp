@@ -82,7 +82,7 @@ TEST_F(AVEngineTest, StopAndHidingSilenceTheSourceAndShowingPlaysOnAwakeAgain) {
 TEST_F(AVEngineTest, OperationsByNameAndTheClipSetFromCode) {
     open("AudioRoom");
     Object& silent = obj("Silent");
-    EXPECT_EQ(sendMessage(&silent, "play"), 1);
+    EXPECT_EQ(sendMessage(&silent, "playSound"), 1);
     auto* s = silent.get<AudioSource>();
     EXPECT_TRUE(s->isPlaying());
     s->setClip(sound("door_slam"));  // a button's sound: set the clip, then play it once
@@ -90,7 +90,7 @@ TEST_F(AVEngineTest, OperationsByNameAndTheClipSetFromCode) {
     EXPECT_EQ(s->time(), 0);
     frames(6);
     EXPECT_NEAR(s->time(), 0.1f, 1e-3f);
-    EXPECT_EQ(sendMessage(&silent, "stop"), 1);
+    EXPECT_EQ(sendMessage(&silent, "stopSound"), 1);
     EXPECT_FALSE(s->isPlaying());
 }
 
@@ -135,7 +135,7 @@ TEST_F(AVEngineTest, AudioSourceFieldsAreInTheRegistry) {
     for (const char* f : {"clip", "volume", "pitch", "loop", "playOnAwake", "maxDistance", "rolloff", "dopplerLevel",
                           "isPlaying", "time"})
         EXPECT_TRUE(t->field(f)) << f;
-    for (const char* op : {"play", "stop"}) EXPECT_TRUE(t->op(op)) << op;
+    for (const char* op : {"playSound", "stopSound"}) EXPECT_TRUE(t->op(op)) << op;
 }
 
 TEST_F(AVEngineTest, GivingTheSourceAnotherClipEndsItsOwnSoundButNotOneShots) {
