@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,37 @@ int nrMain(int argc, char** argv) {
             std::printf("\n");
         }
         std::printf("%d passed, %d failed\n", r.passed, r.failed);
+        return r.failed == 0 && !r.parseError ? 0 : 1;
+    }
+    if (!shot.empty() && !script.empty()) {
+        // The script plays the game; the picture is taken from its engine at the set time.
+        nr::ScreenshotOptions so;
+        so.path = shot;
+        so.at = at < 0 ? 0 : at;
+        so.offscreen = offscreen || headless;
+        so.width = width;
+        so.height = height;
+        so.dataDir = data;
+        std::string err;
+        auto session = nr::ScreenshotSession::create(so, &err);
+        if (!session) {
+            std::fprintf(stderr, "nightreel: no picture can be made: %s\n", err.c_str());
+            return 1;
+        }
+        nr::RunnerOptions opt;
+        opt.dt = dt;
+        opt.seed = seed;
+        opt.dataRoots = roots;
+        opt.prefsPath = prefs;
+        opt.afterFrame = [&session](nr::Engine& e) { session->afterFrame(e); };
+        nr::ScenarioRunner runner(opt, std::cout);
+        auto r = runner.runFile(script);
+        std::printf("%d passed, %d failed\n", r.passed, r.failed);
+        if (!session->written()) {
+            std::fprintf(stderr, "nightreel: no picture at %g s: %s\n", so.at,
+                         session->error().empty() ? "the script ended before that time" : session->error().c_str());
+            return 1;
+        }
         return r.failed == 0 && !r.parseError ? 0 : 1;
     }
     if (headless && shot.empty()) {

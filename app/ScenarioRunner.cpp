@@ -138,6 +138,7 @@ void ScenarioRunner::launch(const std::string& scene) {
 void ScenarioRunner::runFrame() {
     if (!engine_ || engine_->quitRequested()) return;
     engine_->frame(opt_.dt);
+    if (opt_.afterFrame) opt_.afterFrame(*engine_);
     if (engine_->sceneChanges() != lastSceneChanges_) {
         lastSceneChanges_ = engine_->sceneChanges();
         const std::string& n = engine_->scene()->name();

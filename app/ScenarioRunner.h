@@ -1,6 +1,7 @@
 #pragma once
 // Automated play: runs a scenario script against the headless game, frame by frame, and reports
 // every expectation that did not hold with its line number. The commands are in docs/scenarios.md.
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@ struct RunnerOptions {
     std::vector<std::string> dataRoots;  // the scene folder first, then the shipped data
     std::string prefsPath;               // "" makes a fresh temporary store
     bool printRoad = false;              // print each scene the game opened (the story demo)
+    std::function<void(Engine&)> afterFrame;  // called after every frame (screenshots of a scripted run)
 };
 
 struct ScenarioResult {

@@ -55,7 +55,7 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* l = dynamic_cast<Light*>(c)) {
             gfx::LightDesc d;
-            d.kind = static_cast<gfx::LightKind>(static_cast<int>(l->kind()));
+            d.kind = static_cast<gfx::LightKind>(static_cast<int>(l->lightKind()));
             d.position = o.position();
             d.direction = o.forward();
             d.color = l->color;
@@ -71,7 +71,7 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
                 m->gpuOwner = r_.id();
             }
             if (m->gpuMesh) {
-                r_.draw({m->gpuMesh, modelOf(o), &m->material()});
+                draws_.push_back({m->gpuMesh, modelOf(o), &m->material()});
                 ++stats_.meshes;
             }
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
@@ -86,8 +86,7 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
                 particles_.push_back({p.position, ps->startSize, col});
             }
             if (n) {
-                gfx::TextureId tex = ps->texture ? textureAt(ps->texture->path) : 0;
-                r_.drawParticles({particles_.data() + first, n}, tex, ps->additive);
+                batches_.push_back({first, n, ps->texture ? textureAt(ps->texture->path) : 0, ps->additive});
                 stats_.particles += static_cast<int>(n);
             }
         } else if (auto* w = dynamic_cast<UIWidget*>(c)) {
@@ -137,7 +136,8 @@ void Presenter::draw(Engine& e) {
     widgets_.clear();
     gui_.clear();
     particles_.clear();
-    particles_.reserve(4096);  // drawParticles keeps pointers into it until endScene
+    draws_.clear();
+    batches_.clear();
 
     Scene* s = e.scene();
     Camera* cam = s ? Camera::viewing() : nullptr;
@@ -173,12 +173,15 @@ void Presenter::draw(Engine& e) {
         frame_.ambient = env->ambientColor;
         frame_.fog = {env->fog, env->fogColor, env->fogDensity};
     }
-    r_.beginFrame(frame_);
+    // Gather first: the frame's lights must be known before anything is drawn.
     if (s)
         for (Object* root : s->roots()) collect(*root, guiScale, dw, dh);
-    if (!cam) {
-        r_.beginFrame(frame_);  // drop what was queued: without a camera nothing of the world shows
-        stats_.meshes = stats_.particles = 0;
+    r_.beginFrame(frame_);
+    if (cam) {
+        for (const gfx::DrawItem& d : draws_) r_.draw(d);
+        for (const ParticleBatch& b : batches_) r_.drawParticles({particles_.data() + b.first, b.count}, b.texture, b.additive);
+    } else {
+        stats_.meshes = stats_.particles = 0;  // without a camera nothing of the world shows
     }
     r_.endScene(effects_);
     r_.drawOverlay(widgets_);

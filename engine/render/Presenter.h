@@ -35,6 +35,9 @@ private:
     std::vector<gfx::PostEffect> effects_;
     std::vector<gfx::OverlayItem> widgets_, gui_;
     std::vector<gfx::Particle> particles_;
+    std::vector<gfx::DrawItem> draws_;
+    struct ParticleBatch { size_t first, count; gfx::TextureId texture; bool additive; };
+    std::vector<ParticleBatch> batches_;
     Stats stats_;
     float particleShare_ = 1;
 };

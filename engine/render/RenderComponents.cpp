@@ -13,7 +13,7 @@
 namespace nr {
 
 NR_REGISTER(Light, "Component",
-    NR_FIELD(type), NR_FIELD(intensity), NR_FIELD(color), NR_FIELD(range), NR_FIELD(spotAngle))
+    NR_FIELD(kind), NR_FIELD(intensity), NR_FIELD(color), NR_FIELD(range), NR_FIELD(spotAngle))
 
 NR_REGISTER(Camera, "Component",
     NR_FIELD(fieldOfView), NR_FIELD(nearClipPlane), NR_FIELD(farClipPlane), NR_FIELD(backgroundColor),
@@ -95,15 +95,15 @@ T* firstInScene(bool (*accept)(T&)) {
 
 // [SECTION] Light -------------------------------------------------------------------------------
 
-Light::Kind Light::kind() const {
-    if (iequals(type, "Spot")) return Kind::Spot;
-    if (iequals(type, "Directional")) return Kind::Directional;
+Light::Kind Light::lightKind() const {
+    if (iequals(kind, "Spot")) return Kind::Spot;
+    if (iequals(kind, "Directional")) return Kind::Directional;
     return Kind::Point;
 }
 
 void Light::awake() {
-    if (!iequals(type, "Point") && !iequals(type, "Spot") && !iequals(type, "Directional"))
-        log().error("{}: light type \"{}\" is not Point, Spot or Directional; it shines as a point light", where(*this), type);
+    if (!iequals(kind, "Point") && !iequals(kind, "Spot") && !iequals(kind, "Directional"))
+        log().error("{}: light kind \"{}\" is not Point, Spot or Directional; it shines as a point light", where(*this), kind);
     if (range < 0) range = 0;
 }
 

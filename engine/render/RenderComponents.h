@@ -19,13 +19,13 @@ class Light : public Component {
     NR_TYPE(Light)
 public:
     enum class Kind { Spot, Directional, Point };
-    std::string type = "Point";  // "Point", "Spot" or "Directional"
+    std::string kind = "Point";  // "Point", "Spot" or "Directional"
     float intensity = 1;
     Color color = Color::white();
     float range = 10;
     float spotAngle = 30;        // full cone, degrees
 
-    Kind kind() const;
+    Kind lightKind() const;
     void awake() override;
 };
 
