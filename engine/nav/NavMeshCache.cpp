@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uintmax_t kMaxCacheFile = 256u << 20;  // a level's mesh is a few MB; refuse anything absurd
+constexpr size_t kKeepFiles = 32;                 // meshes kept in the folder, the newest
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
     std::error_code ec;
@@ -73,6 +75,23 @@ bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
     return true;
 }
 
+// Each change of a level's geometry leaves a new file: keep the most recent few.
+void prune(const std::string& dir, const std::string& keep) {
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::string name = p.filename().string();
+        if (name.rfind("nav-", 0) != 0 || p.extension() != ".nrnav" || p == fs::path(keep)) continue;
+        std::error_code tec;
+        auto t = fs::last_write_time(p, tec);
+        if (!tec) files.push_back({t, p});
+    }
+    if (files.size() < kKeepFiles) return;
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + kKeepFiles - 1 < files.size(); ++i) fs::remove(files[i].second, ec);
+}
+
 }  // namespace
 
 std::string defaultCacheDir() {
@@ -117,8 +136,10 @@ std::unique_ptr<NavMesh> loadOrBuild(const BuildInput& input, const BuildSetting
     std::string why;
     if (ec)
         r.note = "cannot create " + cacheDir + ": " + ec.message();
-    else if (writeFileAtomic(r.file, mesh->serialize(), why))
+    else if (writeFileAtomic(r.file, mesh->serialize(), why)) {
         r.wroteCache = true;
+        prune(cacheDir, r.file);
+    }
     else
         r.note = why;
     return mesh;

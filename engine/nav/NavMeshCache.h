@@ -22,7 +22,8 @@ std::string defaultCacheDir();
 std::string cacheFileName(uint64_t hash);
 
 // Loads the mesh for this input from `cacheDir`, or builds and saves it there. An empty
-// `cacheDir` only builds. A damaged or stale file is rebuilt and replaced, never trusted.
+// `cacheDir` only builds. A damaged or stale file is rebuilt and replaced, never trusted. The
+// folder keeps the 32 most recently written meshes.
 std::unique_ptr<NavMesh> loadOrBuild(const BuildInput& input, const BuildSettings& settings,
                                      const std::string& cacheDir, CacheResult* result = nullptr,
                                      std::string* error = nullptr);

@@ -350,3 +350,28 @@ TEST(NavMesh, QuickAnswerAgreesWithTheSearch) {
     EXPECT_GT(counts[1], 50);
     EXPECT_GT(counts[2], 50);
 }
+
+TEST(NavMeshCache, KeepsOnlyTheNewestMeshes) {
+    TempDir dir;
+    std::string firstFile, lastFile;
+    for (int i = 0; i < 40; ++i) {
+        BuildInput in;
+        floorRect(in, 0, 0, 4.0f + 0.1f * i, 4);
+        CacheResult r;
+        ASSERT_TRUE(loadOrBuild(in, {}, dir.path.string(), &r));
+        ASSERT_TRUE(r.wroteCache) << r.note;
+        if (i == 0) firstFile = r.file;
+        lastFile = r.file;
+    }
+    // Someone else's file in the folder is none of our business.
+    { std::ofstream(dir.path / "notes.txt") << "keep me"; }
+    BuildInput one;
+    floorRect(one, 0, 0, 9, 9);
+    ASSERT_TRUE(loadOrBuild(one, {}, dir.path.string()));
+    int meshes = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path)) meshes += e.path().extension() == ".nrnav";
+    EXPECT_EQ(meshes, 32);
+    EXPECT_TRUE(std::filesystem::exists(lastFile));
+    EXPECT_FALSE(std::filesystem::exists(firstFile));
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "notes.txt"));
+}
