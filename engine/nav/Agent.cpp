@@ -565,10 +565,9 @@ void Agent::Impl::finishLink() {
     if (q && corridor.getFirstPoly() && dtStatusSucceed(q->getPolyHeight(corridor.getFirstPoly(), ptr(pos), &h))) pos.y = h;
     if (q) corridor.movePosition(ptr(pos), q, &f);
     distanceValid = false;
-    // A destination set while in the air is planned from where we land.
-    if (wantsDestination && (revision != mesh()->revision || !hasPath ||
-                             distance(vec(corridor.getTarget()), destination) > 1.0f))
-        plan();
+    // A destination set while on the link is planned from where we land (and so is the old one:
+    // one search a link is cheap, and it catches every change made meanwhile).
+    if (wantsDestination) plan();
 }
 
 void Agent::completeOffMeshLink() {

@@ -425,3 +425,20 @@ TEST(NavAgent, EveryAgentReachesItsRoomAcrossTheLevel) {
         EXPECT_LT(a.remainingDistance(), 0.5f) << i;
     }
 }
+
+TEST(NavAgent, GoalChangedOnALinkIsWalkedAfterLanding) {
+    auto m = mesh(gap(true));
+    ASSERT_TRUE(m);
+    for (Vec3 newGoal : {Vec3{17, 0, 3.6f}, Vec3{15, 0, 1}, Vec3{3, 0, 3}}) {
+        AgentSet set;
+        set.setNavMesh(m.get());
+        Agent& a = *set.get(set.add({2, 0, 3}));
+        ASSERT_TRUE(a.setDestination({17, 0, 3}));
+        int guard = 0;
+        while (!a.isOnOffMeshLink() && ++guard < 600) set.update(kDt);
+        ASSERT_TRUE(a.isOnOffMeshLink());
+        ASSERT_TRUE(a.setDestination(newGoal));
+        walk(set, a, 20);
+        EXPECT_LT(flatDistance(a.position(), newGoal), 0.02f) << newGoal.x << "," << newGoal.z;
+    }
+}
