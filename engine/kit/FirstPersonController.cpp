@@ -23,9 +23,9 @@ constexpr KeyDir kMoveKeys[] = {
     {'w', {0, 1}}, {'s', {0, -1}}, {'a', {-1, 0}}, {'d', {1, 0}},
     {key::Up, {0, 1}}, {key::Down, {0, -1}}, {key::Left, {-1, 0}}, {key::Right, {1, 0}},
 };
-constexpr int kRunKeys[] = {key::LeftShift, pad::LeftShoulder, pad::LeftStick};
-constexpr int kTapKeys[] = {'e', pad::A};
-constexpr int kJumpKeys[] = {key::Space, pad::Y};
+constexpr int kRunKeys[] = {key::LeftShift};
+constexpr int kTapKeys[] = {'e'};
+constexpr int kJumpKeys[] = {key::Space};
 }  // namespace
 
 

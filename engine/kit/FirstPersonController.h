@@ -2,14 +2,12 @@
 // The first-person controller: turns this frame's input into the motor's wish, the look and the
 // run activity's start and stop attempts, and taps what the view's centre rests on.
 //
-// Controls, all read every frame and combined:
+// Controls, all read every frame and combined (a wish longer than 1 is cut to 1):
 //   touch     the move stick, the look area, the run button (held); a finger on the world taps it
 //   keyboard  W A S D or the arrows move, left shift runs (held), E taps the centre, space jumps
-//   mouse     captured by the window it looks (as look movement); a click taps the centre
-//   pad       left stick moves, right stick looks, A taps the centre, LB or L3 runs, Y jumps
-// The platform delivers pad buttons as key codes pad::Button0 + the SDL controller button number,
-// the sticks through Input::setMoveAxis and Input::addLook. "escape" (the phone's back key) and
-// the pad's Start belong to the pause menu.
+//   platform  Input::moveAxis (the pad's left stick) moves, Input::lookDelta (mouse looking, the
+//             pad's right stick) looks; the platform turns pad buttons into these keys
+// "escape" (the phone's back key) belongs to the pause menu.
 //
 // The player has no control while frozen (a shown Freeze object), while the motor refuses it
 // (death, a demo helper) or while the game's time stands still (pause): the wish is empty, the
@@ -23,14 +21,6 @@ class TouchLook;
 class TouchStick;
 class TouchButton;
 class RunActivity;
-
-namespace pad {
-// Pad buttons as key codes (SDL game controller numbering from 330).
-constexpr int Button0 = 330;
-constexpr int A = Button0 + 0, B = Button0 + 1, X = Button0 + 2, Y = Button0 + 3, Back = Button0 + 4,
-              Start = Button0 + 6, LeftStick = Button0 + 7, RightStick = Button0 + 8,
-              LeftShoulder = Button0 + 9, RightShoulder = Button0 + 10;
-}  // namespace pad
 
 class FirstPersonController : public Behaviour {
     NR_TYPE(FirstPersonController)

@@ -14,7 +14,7 @@ NR_REGISTER(PauseMenu, "Behaviour",
     NR_OP(Pause), NR_OP(Resume), NR_OP(Toggle), NR_OP(Exit))
 
 namespace {
-constexpr int kBackKeys[] = {key::Escape, key::Menu, pad::Start};
+constexpr int kBackKeys[] = {key::Escape, key::Menu};
 }
 
 void PauseMenu::Pause() {

@@ -1,7 +1,7 @@
 #pragma once
-// Pause, in every level: the back key ("escape", the phone's menu key, a pad's Start) or the
-// on-screen pause button stops the game's time and shows the pause panel; its buttons resume or
-// leave. Leaving shows the level's exit carrier when one is set (so the level's own exit
+// Pause, in every level: the back key ("escape", which the platform also makes of the pad's Start
+// and B; or the phone's menu key) or the on-screen pause button stops the game's time and shows
+// the pause panel; its buttons resume or leave. Leaving shows the level's exit carrier when one is set (so the level's own exit
 // bookkeeping runs), else loads `exitScene` at once. Time always runs again when the menu goes,
 // whatever way it goes, because the time scale outlives the scene.
 //

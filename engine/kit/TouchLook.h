@@ -1,9 +1,10 @@
 #pragma once
 // Looking around: yaw turns the player's object, pitch tilts its camera. Drags on the look area,
-// the mouse while it is captured and the pad's right stick all arrive as look movement in
-// reference pixels (of a 720-pixel-high screen); the sensitivities turn them into degrees, so
-// the same setting feels the same on every screen. The options' sensitivity steps set
-// `rotationSensitivityX` and `rotationSensitivityY` (degrees per reference pixel).
+// mouse looking (the platform's: with the right button held) and the pad's right stick all
+// arrive as look movement in reference pixels (of a 720-pixel-high screen); the sensitivities
+// turn them into degrees, so the same setting feels the same on every screen. The options'
+// sensitivity steps set `rotationSensitivityX` and `rotationSensitivityY` (degrees per
+// reference pixel).
 #include "engine/scene/Behaviour.h"
 
 namespace nr {

@@ -154,17 +154,17 @@ TEST_F(KitTest, TheCentreTapReachesWhatTheViewRestsOn) {
     frames(2);  // the tap lands in the next frame's pointer step
     EXPECT_EQ(obj("Door").get<KitTapProbe>()->taps, 1);
     in().keyEvent('e', false);
-    // Beyond the reach nothing is tapped; the pad's A is the same control as E.
+    // Beyond the reach nothing is tapped.
     obj("Player").get<TouchLook>()->setView(7.6f, 0);
     frames(1);
-    in().keyEvent(pad::A, true);
+    in().keyEvent('e', true);
     frames(2);
     EXPECT_EQ(obj("Far").get<KitTapProbe>()->taps, 0);
     EXPECT_EQ(obj("Door").get<KitTapProbe>()->taps, 1);
-    in().keyEvent(pad::A, false);
+    in().keyEvent('e', false);
     obj("Player").get<FirstPersonController>()->interactRange = 100;
     frames(1);
-    in().keyEvent(pad::A, true);
+    in().keyEvent('e', true);
     frames(2);
     EXPECT_EQ(obj("Far").get<KitTapProbe>()->taps, 1);
 }
