@@ -13,8 +13,8 @@ Sequence EndGame::Picap() {
     showObject(Run, false);
     showObject(Freez, false);
     FadeInOut::darken(0.5f);
-    switchComponent(Camera1, "Camera", false);
-    switchComponent(Camera2, "Camera", false);
+    switchCamera(Camera1, false);
+    switchCamera(Camera2, false);
     showObject(CameraIntro, true);
     co_await wait(1);
     FadeInOut::clear(0.5f);

@@ -1,6 +1,7 @@
 #pragma once
 // The end of "Level8", run from the scene data: freezes the player's controls and cuts to the
 // closing camera under a short fade.
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Behaviour.h"
 
 namespace nr {
@@ -9,7 +10,7 @@ class EndGame : public Behaviour {
     NR_TYPE(EndGame)
 public:
     ObjectRef Freez, Run, Pause;   // the freeze object, the run control, the pause button
-    ObjectRef Camera1, Camera2;    // objects carrying the player's cameras
+    Ref<Camera> Camera1, Camera2;  // the player's cameras
     ObjectRef CameraIntro;         // the cutscene camera
     Sequence Picap();
 };

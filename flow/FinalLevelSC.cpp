@@ -19,8 +19,8 @@ Sequence FinalLevelSC::Begin() {
 }
 
 void FinalLevelSC::cam() {
-    switchComponent(PlayerCamera1, "Camera", false);
-    switchComponent(PlayerCamera2, "Camera", false);
+    switchCamera(PlayerCamera1, false);
+    switchCamera(PlayerCamera2, false);
     showObject(Pause, false);
     showObject(CameraNG, false);
     showObject(CameraKlip, true);
@@ -38,8 +38,8 @@ Sequence FinalLevelSC::staranim() {
     showObject(ElisStolb, false);
     showObject(Pause, true);
     showObject(CameraNG, true);
-    switchComponent(PlayerCamera1, "Camera", true);
-    switchComponent(PlayerCamera2, "Camera", true);
+    switchCamera(PlayerCamera1, true);
+    switchCamera(PlayerCamera2, true);
     showObject(CameraKlip, false);
     co_await wait(1);
     FadeInOut::clear(0.5f);

@@ -2,6 +2,7 @@
 // The finale of "Level1": a cutscene through its own camera, then the level's AI characters are
 // let loose.
 #include "engine/audio/AudioSource.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Behaviour.h"
 
 namespace nr {
@@ -9,7 +10,7 @@ namespace nr {
 class FinalLevelSC : public Behaviour {
     NR_TYPE(FinalLevelSC)
 public:
-    ObjectRef PlayerCamera1, PlayerCamera2;  // objects carrying the player's cameras
+    Ref<Camera> PlayerCamera1, PlayerCamera2;  // the player's cameras
     ObjectRef Pause;                         // the pause button
     ObjectRef CameraNG;                      // the camera of the on-screen interface
     ObjectRef ElisStolb;

@@ -1,10 +1,8 @@
 #pragma once
 // Small steps the menu and level-flow behaviours share: showing and hiding referenced objects,
-// switching an engine component on an object by its registered type name, and a button's sound.
-#include <string>
-#include <string_view>
-
+// switching cameras and their image effects, and a button's sound.
 #include "engine/audio/AudioSource.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Object.h"
 
 namespace nr {
@@ -15,16 +13,18 @@ inline void showObject(const ObjectRef& r, bool on) {
     if (Object* o = r.get()) o->setActive(on);
 }
 
-// Enables or disables the first component of the named type on the object (a camera, an image
-// effect). Looked up through the registry so that the flow code needs no render header; false when
-// the object or the component is not there.
-bool switchComponent(const ObjectRef& r, std::string_view type, bool on);
+// Enables or disables a camera; a missing one is left alone.
+inline void switchCamera(const Ref<Camera>& cam, bool on) {
+    if (Camera* c = cam.get()) c->setEnabled(on);
+}
 
-// The first component of the named type on the object (or below it); null when there is none.
-Component* componentOf(Object* o, std::string_view type, bool inChildren);
-
-// Sets a number field of a component by its registered name; false when it has no such field.
-bool setFloatField(Component* c, std::string_view field, float v);
+// Enables or disables the image effect of type E on the camera's object; false when it has none.
+template <class E> bool switchEffect(const Ref<Camera>& cam, bool on) {
+    Object* o = cam.gameObject();
+    E* e = o ? o->get<E>() : nullptr;
+    if (e) e->setEnabled(on);
+    return e != nullptr;
+}
 
 // A button's sound: sets the clip of the audio source on `source` to `clip` and plays it once at
 // volume 1. Quiet when either is unset.

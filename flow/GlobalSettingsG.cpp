@@ -24,7 +24,7 @@ void GlobalSettingsG::apply(int seting) {
     const QualityRow* row = qualityRow(seting);
     showObject(Ultra, row->ultraShown);
     showObject(High, row->highShown);
-    switchComponent(PlayerCamera, "BloomEffect", row->bloom);
+    switchEffect<BloomEffect>(PlayerCamera, row->bloom);
 }
 
 }  // namespace nr

@@ -1,6 +1,7 @@
 #pragma once
 // Quality-dependent content of a level: the Ultra-only and High-and-up objects and the bloom effect
 // of the player's camera, set from the stored choice as the object is created.
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Behaviour.h"
 
 namespace nr {
@@ -8,7 +9,7 @@ namespace nr {
 class GlobalSettingsG : public Behaviour {
     NR_TYPE(GlobalSettingsG)
 public:
-    ObjectRef PlayerCamera;  // the player's camera object; carries the bloom effect
+    Ref<Camera> PlayerCamera;  // the player's camera; carries the bloom effect
     ObjectRef Ultra;         // shown only at Ultra
     ObjectRef High;          // shown at High and Ultra
     void awake() override;

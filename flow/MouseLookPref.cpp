@@ -1,7 +1,7 @@
 #include "flow/MouseLookPref.h"
 
 #include "engine/core/Prefs.h"
-#include "flow/FlowSteps.h"
+#include "engine/kit/TouchLook.h"
 
 namespace nr {
 
@@ -31,9 +31,11 @@ void MouseLookPref::Hight() {
 void MouseLookPref::apply(const SensitivityRow& row) {
     horizontal_ = row.horizontal;
     vertical_ = row.vertical;
-    Component* look = componentOf(Player.get(), "TouchLook", true);
-    setFloatField(look, "rotationSensitivityX", row.horizontal);
-    setFloatField(look, "rotationSensitivityY", row.vertical);
+    Object* p = Player.get();
+    TouchLook* look = p ? p->getInChildren<TouchLook>(true) : nullptr;
+    if (!look) return;
+    look->rotationSensitivityX = row.horizontal;
+    look->rotationSensitivityY = row.vertical;
 }
 
 }  // namespace nr

@@ -1,5 +1,7 @@
 #include "flow/TheEndL11.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "flow/FadeInOut.h"
 #include "flow/FlowSteps.h"
 
@@ -17,7 +19,9 @@ void TheEndL11::onStart() {
 
 Sequence TheEndL11::Up() {
     co_await wait(1);
-    switchComponent(Camera1, "TapeDistortion", true);
+    if (required(Camera1, "Camera1") && !switchEffect<TapeDistortion>(Camera1, true))
+        log().error("{}: TheEndL11 on \"{}\": the camera \"Camera1\" carries no TapeDistortion; step skipped",
+                    object().scene().name(), object().path());
     showObject(SHUM, true);
     start("Load", Load());
 }

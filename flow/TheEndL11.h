@@ -1,5 +1,6 @@
 #pragma once
 // The end of the story in "Level11": the picture turns into a noisy tape and the epilogue opens.
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Behaviour.h"
 
 namespace nr {
@@ -8,7 +9,7 @@ class TheEndL11 : public Behaviour {
     NR_TYPE(TheEndL11)
 public:
     ObjectRef Player, NGUI;  // kept for the scene data; the steps do not use them
-    ObjectRef Camera1;       // the player's camera object; carries the tape effect, off at first
+    Ref<Camera> Camera1;     // the player's camera; carries the tape effect, off at first
     ObjectRef SHUM;          // picture noise
     ObjectRef GlobalSaund;   // the level's sound
     ObjectRef ENDSaund;      // the ending sound
