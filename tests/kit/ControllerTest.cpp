@@ -187,6 +187,29 @@ TEST_F(KitTest, AFingerOnAControlNeverTapsTheWorldBehindIt) {
     EXPECT_EQ(obj("Wall").get<KitTapProbe>()->taps, 1);
 }
 
+TEST_F(KitTest, ThePausedWorldIsNotTappedButThePanelsButtonsAre) {
+    open(player() + R"(,
+        {"name": "Wall", "position": [0, 1.6, 2], "components": [{"type": "BoxCollider", "size": [40, 40, 0.2]}, {"type": "KitTapProbe"}]})");
+    frames(1);
+    in().keyEvent(key::Escape, true);
+    frames(1);
+    in().keyEvent(key::Escape, false);
+    auto* pm = obj("Player/NGUI").get<PauseMenu>();
+    ASSERT_TRUE(pm->paused());
+    in().pointerMoved({900, 500});  // over the world, beside the panel's buttons
+    in().buttonEvent(0, true);
+    frames(1);
+    in().buttonEvent(0, false);
+    frames(1);
+    EXPECT_EQ(obj("Wall").get<KitTapProbe>()->taps, 0);
+    EXPECT_TRUE(pm->paused());
+    in().pointerMoved({640, 360 + 50});  // "Resume", 50 px above the centre
+    in().buttonEvent(0, true);
+    frames(1);
+    EXPECT_FALSE(pm->paused());
+    EXPECT_EQ(engine->time().timeScale, 1);
+}
+
 TEST_F(KitTest, PauseStopsTimeAndLeavingTheMenuAlwaysRestartsIt) {
     open(player());
     frames(1);
