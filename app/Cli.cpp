@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Frontend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -46,6 +47,8 @@ Options:
   --offscreen         render without a window (EGL / software), for --screenshot
   --screenshot FILE   write a PNG of the frame at --at seconds, then quit
   --at SECONDS        game time of the screenshot
+  --types [NAME]      list every behaviour and engine component a scene can use, with its
+                      fields (kind and default) and operations; or only those of NAME
   --quiet             only warnings and errors on stderr
   --help              this text
 )";
@@ -66,6 +69,55 @@ std::string userDataDir() {
     if (xdg && *xdg) return std::string(xdg) + "/nightreel";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/nightreel";
+}
+
+const char* kindName(nr::FieldKind k) {
+    using K = nr::FieldKind;
+    switch (k) {
+        case K::Bool: return "flag";
+        case K::Int: return "integer";
+        case K::Float: return "number";
+        case K::Text: return "text";
+        case K::Vec2: return "vector2";
+        case K::Vec3: return "vector";
+        case K::Color: return "colour";
+        case K::Rect: return "rectangle";
+        case K::Object: return "object";
+        case K::Component: return "component";
+        case K::Asset: return "asset";
+        case K::Binding: return "binding";
+        case K::Mask: return "layer mask";
+        case K::List: return "list";
+    }
+    return "?";
+}
+
+// The registry as a designer reads it: what can go in a scene file.
+int printTypes(const std::string& only) {
+    int shown = 0;
+    for (const nr::TypeInfo* t : nr::Registry::get().all()) {
+        if (!only.empty() && t->name != only) continue;
+        ++shown;
+        std::printf("%s%s%s%s\n", t->name.c_str(), t->baseName.empty() ? "" : " : ", t->baseName.c_str(),
+                    t->create ? "" : "  (base only)");
+        std::unique_ptr<nr::Component> sample(t->create ? t->create() : nullptr);
+        if (sample) sample->bindType(t);
+        for (auto& f : t->fields) {
+            std::string kind = f.readOnly ? "read-only" : kindName(f.kind);
+            if (f.kind == nr::FieldKind::List) kind += std::string(" of ") + kindName(f.elem);
+            if (!f.refType.empty()) kind += " " + f.refType;
+            std::string def = sample && !f.readOnly ? nr::fieldText(*sample, f) : "";
+            std::printf("    %-28s %-28s %s%s\n", f.name.c_str(), kind.c_str(), def.c_str(), f.required ? "  (required)" : "");
+        }
+        for (auto& o : t->ops)
+            std::printf("    %s(%s)%s\n", o.name.c_str(), o.arg == nr::Value::Kind::None ? "" : "arg",
+                        o.isSequence ? "  starts a timed sequence" : "");
+    }
+    if (!only.empty() && shown == 0) {
+        std::fprintf(stderr, "nightreel: no type is named \"%s\"\n", only.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -109,6 +161,9 @@ int nrMain(int argc, char** argv) {
                     std::fprintf(stderr, "nightreel: --size takes WxH, like 1280x720\n");
                     return 2;
                 }
+            } else if (a == "--types") {
+                std::string only = (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ? args[++i] : "";
+                return printTypes(only);
             } else if (a == "--check") {
                 check = true;
                 if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) checkDir = args[++i];
