@@ -1,0 +1,74 @@
+// Every level behaviour placed with no inspector field set: each of its operations and a few
+// seconds of frames run, the missing references are reported as the engine's one-line message,
+// and nothing crashes.
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "level/LevelKit.h"
+#include "tests/level/LevelFixture.h"
+
+namespace nr::test {
+
+static std::vector<const TypeInfo*> levelTypes() {
+    std::vector<const TypeInfo*> out;
+    for (const TypeInfo* t : Registry::get().all())
+        if (t->create && t->isA("LevelBehaviour")) out.push_back(t);
+    return out;
+}
+
+class MissingFields : public LevelTest {};
+
+TEST_F(MissingFields, EveryOperationOfEveryLevelBehaviourSkipsWithALogLine) {
+    auto types = levelTypes();
+    ASSERT_GT(types.size(), 60u);
+    std::string objects;
+    for (const TypeInfo* t : types) {
+        if (!objects.empty()) objects += ",";
+        objects += R"({"name": ")" + t->name + R"(", "components": [{"type": ")" + t->name + R"("}]})";
+    }
+    Scene& s = open(objects);
+    frames(2);
+    for (const TypeInfo* t : types) {
+        Object* o = s.find(t->name);
+        if (!o) continue;  // some remove themselves at once
+        std::vector<const OpInfo*> ops;
+        for (const TypeInfo* b = t; b; b = b->base)
+            for (auto& op : b->ops) ops.push_back(&op);
+        for (const OpInfo* op : ops)
+            if (op->arg == Value::Kind::None) sendMessage(o, op->name);
+    }
+    seconds(40);
+    // Every report names scene, behaviour, object and field in one line.
+    EXPECT_GT(logLines("is not set; step skipped"), 20);
+    EXPECT_GE(logLines("Test: DoorOpen_1 on \"DoorOpen_1\": field \"DoorO\" is not set; step skipped"), 1);
+    EXPECT_GE(logLines("Test: PCEnergy on \"PCEnergy\": field \"Dialog1START\" is not set"), 1);
+}
+
+TEST_F(MissingFields, PerFrameBehavioursReportAMissingPlayerOnce) {
+    open(R"({"name": "Elis", "components": [{"type": "SL"}]},
+            {"name": "Hands", "components": [{"type": "Detectors"}]})");
+    seconds(2);
+    EXPECT_EQ(logLines("SL on \"Elis\": field \"player\" is not set"), 1);
+    EXPECT_EQ(logLines("Detectors on \"Hands\": field \"detect2MainCam\" is not set"), 1);
+}
+
+TEST_F(MissingFields, TheLinterNamesEveryUnsetReferenceTheStepsNeed) {
+    auto errors = checkDataFolder(std::string(NR_TEST_DIR) + "/level/lint");
+    std::vector<std::string> texts;
+    for (auto& e : errors) texts.push_back(e.text());
+    auto has = [&](const std::string& s) {
+        for (auto& t : texts)
+            if (t.find(s) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("DoorOpen_1 needs its field \"DoorO\" set"));
+    EXPECT_TRUE(has("DoorOpen_1 needs its field \"closeSound\" set"));
+    EXPECT_FALSE(has("DoorOpen_1 needs its field \"Door\" set"));
+    EXPECT_TRUE(has("TelefonQest needs its field \"Text3\" set"));
+    // Values that have defaults are not references and are never reported.
+    EXPECT_FALSE(has("needs its field \"dissolveSpeed\""));
+    EXPECT_FALSE(has("needs its field \"objectsToSet\""));
+}
+
+}  // namespace nr::test
