@@ -18,6 +18,8 @@ static float wrap360(float a) {
     return a < 0 ? a + 360.0f : a;
 }
 
+float TouchLook::yaw() const { return wrap360(object().localEulerAngles().y); }
+
 void TouchLook::onStart() {
     // Start from the pose the scene gave: the object's heading and the camera's tilt.
     yaw_ = wrap360(object().localEulerAngles().y);
@@ -31,7 +33,8 @@ void TouchLook::onStart() {
 
 void TouchLook::look(Vec2 d) {
     if (!std::isfinite(d.x) || !std::isfinite(d.y)) return;
-    yaw_ = wrap360(yaw_ + d.x * rotationSensitivityX);
+    // From the body's heading as it is now: a film or a script may have turned it meanwhile.
+    yaw_ = wrap360(object().localEulerAngles().y + d.x * rotationSensitivityX);
     float dy = d.y * rotationSensitivityY * (invertY ? -1.0f : 1.0f);
     float lo = std::min(minimumY, maximumY), hi = std::max(minimumY, maximumY);
     pitch_ = clamp(pitch_ + dy, lo, hi);

@@ -23,7 +23,7 @@ public:
     Ref<TouchArea> lookArea;            // drags here look; unset: no touch look
 
     float pitch() const { return pitch_; }
-    float yaw() const { return yaw_; }
+    float yaw() const;  // the body's heading, degrees in [0, 360)
 
     // Turns by a look movement (reference pixels, y up). The controller calls it once a frame.
     void look(Vec2 delta);

@@ -120,6 +120,11 @@ TEST_F(KitTest, LookMovementIsMeasuredAgainstTheReferenceHeight) {
     in().addLook({200, 0});  // 200 px of a 1440 px screen are 100 reference px
     frames(1);
     EXPECT_NEAR(look->yaw(), 100 * look->rotationSensitivityX, 1e-3f);
+    // A film turned the body meanwhile: looking goes on from where it faces now.
+    obj("Player").setEulerAngles({0, 200, 0});
+    in().addLook({20, 0});
+    frames(1);
+    EXPECT_NEAR(look->yaw(), 200 + 10 * look->rotationSensitivityX, 1e-3f);
 }
 
 TEST_F(KitTest, RunButtonAndShiftRunOnlyWhileMovingForward) {
