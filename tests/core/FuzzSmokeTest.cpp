@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -73,7 +74,7 @@ TEST(FuzzSmoke, SceneLoaderAnswersEveryInput) {
 TEST(FuzzSmoke, PreferenceFileNeverBreaksTheStore) {
     log().setEcho(false);
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "nr-fuzz-prefs";
+    fs::path dir = fs::temp_directory_path() / ("nr-fuzz-prefs-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string path = (dir / "prefs.json").string();

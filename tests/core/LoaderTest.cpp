@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/scene/Behaviour.h"
 #include "tests/core/CoreFixture.h"
@@ -112,7 +113,7 @@ TEST_F(LoaderTest, HostileInputIsBoundedNotFatal) {
 
 TEST_F(LoaderTest, LinterReportsUnsetRequiredReferences) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "nr-lint-test";
+    fs::path dir = fs::temp_directory_path() / ("nr-lint-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Lint.json") << R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe"}]}]})";
