@@ -55,6 +55,7 @@ static KitSystem* kitSystem() { return Engine::exists() ? Engine::current().syst
 void CharacterMotor::onEnable() {
     if (auto* k = kitSystem()) k->add(this);
     hits_.reserve(16);
+    touched_.reserve(8);
 }
 
 void CharacterMotor::onDisable() {
@@ -137,6 +138,8 @@ void CharacterMotor::step(float dt) {
     if (!grounded_) vy = std::max(vy - gravity * dt, -std::fabs(maxFallSpeed));
 
     const Vec3 before = center;
+    touched_.clear();
+    moveDir_ = Vec3{hv.x, vy, hv.z}.normalized();
     slideHorizontally(center, hv * dt, c);
 
     // Ground: stand on it, follow it down steps while grounded, land on it when falling.
@@ -144,11 +147,12 @@ void CharacterMotor::step(float dt) {
     float feet = center.y - half;
     float drop = std::max(0.0f, -vy * dt);
     float snap = grounded_ ? stepOffset : kSkin;
-    Vec3 n;
-    float g = groundBelow(center, c, half + snap + drop + kSkin, n);
+    phys::RayHit ground;
+    float g = groundBelow(center, c, half + snap + drop + kSkin, ground);
     bool landed = false;
     if (vy <= 0 && std::isfinite(g) && g <= feet + std::max(stepOffset, kSkin) + kSkin && feet + vy * dt <= g + snap) {
         center.y = g + half;
+        if (!grounded_) touch(ground, -Vec3::up());
         vy = 0;
         landed = true;
     } else if (vy > 0) {
@@ -197,7 +201,15 @@ bool CharacterMotor::cast(Vec3 origin, Vec3 dir, float length, phys::RayHit& hit
     return false;
 }
 
-float CharacterMotor::groundBelow(Vec3 center, const Capsule& c, float reach, Vec3& normal) const {
+void CharacterMotor::touch(const phys::RayHit& hit, Vec3 dir) {
+    auto* col = static_cast<Collider*>(hit.user);
+    if (!col) return;
+    for (auto& t : touched_)
+        if (t.collider.get() == col) return;
+    touched_.push_back({Ref<Collider>(col), hit.point, hit.normal, dir});
+}
+
+float CharacterMotor::groundBelow(Vec3 center, const Capsule& c, float reach, phys::RayHit& ground) const {
     const float cosLimit = std::cos(std::clamp(slopeLimit, 0.0f, 89.0f) * kDeg2Rad);
     const float o = c.radius * 0.7f;
     const Vec3 probes[5] = {{0, 0, 0}, {o, 0, 0}, {-o, 0, 0}, {0, 0, o}, {0, 0, -o}};
@@ -208,7 +220,7 @@ float CharacterMotor::groundBelow(Vec3 center, const Capsule& c, float reach, Ve
         if (hit.normal.y < cosLimit) continue;
         if (hit.point.y > best) {
             best = hit.point.y;
-            normal = hit.normal;
+            ground = hit;
         }
     }
     return best;
@@ -224,6 +236,7 @@ bool CharacterMotor::pushOutOfWalls(Vec3& center, const Capsule& c) {
     float heights[3] = {std::min(feet + stepOffset + 0.05f, center.y), center.y, std::max(top - c.radius, center.y)};
     float worst = 1e-4f;
     Vec3 push;
+    phys::RayHit wall;
     for (float y : heights) {
         for (int i = 0; i < kDirs; ++i) {
             float a = 2 * kPi * float(i) / kDirs;
@@ -238,11 +251,13 @@ bool CharacterMotor::pushOutOfWalls(Vec3& center, const Capsule& c) {
             if (depth > worst) {
                 worst = depth;
                 push = nh * depth;
+                wall = hit;
             }
         }
     }
     if (push.lengthSq() == 0) return false;
     center += push;
+    touch(wall, moveDir_);
     return true;
 }
 

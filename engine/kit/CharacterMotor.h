@@ -24,6 +24,14 @@ public:
     phys::BodyKind ownKind() const override { return phys::BodyKind::Kinematic; }
 };
 
+// Something the last move touched: a wall it slid along or the ground it landed on.
+struct ControllerHit {
+    Ref<Collider> collider;
+    Vec3 point;
+    Vec3 normal;
+    Vec3 moveDirection;  // of the move that touched it (down for a landing)
+};
+
 class CharacterMotor : public Component {
     NR_TYPE(CharacterMotor)
 public:
@@ -46,6 +54,8 @@ public:
     Vec3 velocity() const { return velocity_; }
     Vec3 position() const { return object().position(); }
     float speed() const;  // horizontal, m/s
+    // What the last move touched, each collider once (behaviours that push props read it).
+    const std::vector<ControllerHit>& hits() const { return touched_; }
 
     // The wish for the next move: x sideways, y forward, each -1..1 (longer is cut to 1), in the
     // object's own frame; `speedScale` multiplies the maximum speeds (running).
@@ -66,7 +76,8 @@ private:
     struct Capsule { float radius, height; Vec3 centerOffset; };
     Capsule capsule() const;
     bool cast(Vec3 origin, Vec3 dir, float length, phys::RayHit& hit) const;
-    float groundBelow(Vec3 center, const Capsule& c, float reach, Vec3& normal) const;
+    float groundBelow(Vec3 center, const Capsule& c, float reach, phys::RayHit& ground) const;
+    void touch(const phys::RayHit& hit, Vec3 moveDirection);
     void slideHorizontally(Vec3& center, Vec3 delta, const Capsule& c);
     bool pushOutOfWalls(Vec3& center, const Capsule& c);
 
@@ -76,7 +87,9 @@ private:
     bool grounded_ = false;
     bool jumping_ = false;
     Vec3 velocity_;
+    Vec3 moveDir_;
     mutable std::vector<phys::RayHit> hits_;  // reused by every probe
+    std::vector<ControllerHit> touched_;
 };
 
 }  // namespace nr

@@ -86,6 +86,16 @@ TEST_F(KitTest, NoControlNoMoveButGravityStillActs) {
     EXPECT_NEAR(m->position().z, 0, 1e-5f);
     EXPECT_NEAR(m->position().y, 0, 1e-4f);  // fell 2 m and landed on the floor
     EXPECT_TRUE(m->grounded());
+    EXPECT_TRUE(m->hits().empty());  // standing touches nothing new
+
+    open(body("", "[0, 1, 0]"));
+    m = obj("Body").get<CharacterMotor>();
+    bool landed = false;
+    for (int i = 0; i < 60 && !landed; ++i) {
+        frames(1);
+        for (auto& h : m->hits()) landed = landed || (h.collider.gameObject() == &obj("Floor") && h.moveDirection.y < 0);
+    }
+    EXPECT_TRUE(landed);
 }
 
 TEST_F(KitTest, WallsStopTheCapsuleAndItSlidesAlongThem) {
@@ -99,6 +109,11 @@ TEST_F(KitTest, WallsStopTheCapsuleAndItSlidesAlongThem) {
     for (int i = 0; i < 120; ++i) { m->setMoveWish({0, 1}); frames(1); }
     EXPECT_NEAR(m->position().z, 3 - 0.35f, 0.02f);
     EXPECT_NEAR(m->position().x, 0, 0.02f);
+    // The wall it pushes against is what the move touched, once, with the move's direction.
+    ASSERT_EQ(m->hits().size(), 1u);
+    EXPECT_EQ(m->hits()[0].collider.gameObject(), &obj("WallZ"));
+    EXPECT_NEAR(m->hits()[0].moveDirection.z, 1, 1e-4f);
+    EXPECT_NEAR(m->hits()[0].normal.z, -1, 1e-4f);
     // Diagonally into it: the along-the-wall part goes on until the corner's other wall.
     for (int i = 0; i < 120; ++i) { m->setMoveWish({0.7071f, 0.7071f}); frames(1); }
     EXPECT_NEAR(m->position().z, 3 - 0.35f, 0.02f);
