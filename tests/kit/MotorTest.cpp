@@ -206,3 +206,32 @@ TEST_F(KitTest, ACeilingStopsAJump) {
 
 }  // namespace
 }  // namespace nr::test
+
+namespace nr::test {
+namespace {
+
+// The same input, replayed on the same room, walks the same path to the last bit.
+TEST_F(KitTest, AReplayedWalkRetracesItsPathExactly) {
+    auto walk = [&] {
+        open(player() + R"(,
+            {"name": "Pillar", "position": [1, 1.5, 4], "rotation": [0, 30, 0], "components": [{"type": "BoxCollider", "size": [1, 3, 1]}]},
+            {"name": "Step", "position": [-2, 0.15, 6], "components": [{"type": "BoxCollider", "size": [2, 0.3, 2]}]})");
+        std::vector<Vec3> path;
+        for (int i = 0; i < 400; ++i) {
+            in().setMoveAxis({std::sin(i * 0.05f) * 0.6f, 1});
+            in().addLook({std::cos(i * 0.03f) * 4, 0});
+            in().keyEvent(key::LeftShift, (i / 50) % 2 == 0);
+            frames(1);
+            path.push_back(obj("Player").position());
+        }
+        in().releaseAll();
+        return path;
+    };
+    std::vector<Vec3> first = walk(), second = walk();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
+    EXPECT_GT(distance(first.front(), first.back()), 5.0f);  // it did get somewhere
+}
+
+}  // namespace
+}  // namespace nr::test
