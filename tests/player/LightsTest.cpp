@@ -4,6 +4,7 @@
 #include "player/FadeLight.h"
 #include "player/Lamp.h"
 #include "player/TT.h"
+#include "player/Teleport.h"
 #include "player/distortedLight.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -170,6 +171,49 @@ TEST_F(LightsTest, TheLightsDriveTheirLightComponents) {
     engine->input().keyEvent('f', true);
     frames(1);
     EXPECT_TRUE(torch->enabled());
+}
+
+}  // namespace nr::test
+
+namespace nr::test {
+
+TEST_F(LightsTest, TeleportMovesThePlayerToTheTargetKeepingItsTurn) {
+    open(R"({"objects": [
+      {"name": "Portal", "components": [{"type": "BoxCollider", "isTrigger": true},
+          {"type": "Teleport", "target": "Landing", "Player": "Body", "audioEnter": "Speaker", "pickSound": "camera_beep"}]},
+      {"name": "Landing", "position": [7, 1, 7], "rotation": [0, 90, 0]},
+      {"name": "Body", "position": [0, 0, -10], "rotation": [0, 30, 0]},
+      {"name": "Speaker", "components": [{"type": "AudioSource", "playOnAwake": false}]},
+      {"name": "Crate", "components": [{"type": "BoxCollider"}]},
+      {"name": "Seeker", "tag": "teleport", "components": [{"type": "BoxCollider"}]}]})");
+    frames(1);
+    auto* tp = at("Portal")->get<Teleport>();
+    Quat turn = at("Body")->rotation();
+    tp->onTriggerEnter(*at("Crate")->get<Collider>());
+    EXPECT_EQ(at("Body")->position(), Vec3(0, 0, -10));
+    EXPECT_FALSE(at("Speaker")->get<AudioSource>()->isPlaying());
+    tp->onTriggerEnter(*at("Seeker")->get<Collider>());
+    Vec3 p = at("Body")->position();
+    EXPECT_NEAR(p.x, 7, 1e-4f);
+    EXPECT_NEAR(p.y, 1, 1e-4f);
+    EXPECT_NEAR(p.z, 7, 1e-4f);
+    EXPECT_LT(angleBetween(at("Body")->rotation(), turn), 0.1f);  // degrees
+    EXPECT_TRUE(at("Speaker")->get<AudioSource>()->isPlaying());
+    EXPECT_EQ(at("Speaker")->get<AudioSource>()->clip.name(), "camera_beep");
+}
+
+TEST_F(LightsTest, AReadNoteSwitchesItsCloseColliderWithItsPages) {
+    open(R"({"objects": [{"name": "Note", "components": [{"type": "ZapiskaLevel", "ZAPOBJ": "Reader",
+               "ZapiskaRU": "Ru", "ZapiskaENG": "En", "Source": "Note", "openSound": "page_turn"}, {"type": "AudioSource", "playOnAwake": false}]},
+             {"name": "Reader", "components": [{"type": "BoxCollider", "enabled": false}]},
+             {"name": "Ru", "active": false}, {"name": "En", "active": false}]})");
+    frames(1);
+    Collider* c = at("Reader")->get<Collider>();
+    sendMessage(at("Note"), "Picap");
+    EXPECT_TRUE(c->enabled());
+    EXPECT_TRUE(at("Note")->get<AudioSource>()->isPlaying());
+    sendMessage(at("Note"), "closePicap");
+    EXPECT_FALSE(c->enabled());
 }
 
 }  // namespace nr::test
