@@ -183,11 +183,12 @@ TEST(AudioSystem, SourcesAreHeardThroughOpenALFromTheListener) {
         Engine engine(cfg);
         ASSERT_TRUE(engine.openScene("ListenerRoom"));
         auto loudness = [&](int frames) {
-            std::vector<int16_t> buf(2 * 22050 / 60);
+            constexpr int perFrame = 22050 / 60;
+            std::vector<int16_t> buf(2 * perFrame);
             double l = 0, r = 0;
             for (int f = 0; f < frames; ++f) {
                 engine.frame(1.0f / 60);
-                AudioOutput::get().renderLoopback(buf.data(), 22050 / 60);
+                AudioOutput::get().renderLoopback(buf.data(), perFrame);
                 for (std::size_t i = 0; i < buf.size(); i += 2) {
                     l += double(buf[i]) * buf[i];
                     r += double(buf[i + 1]) * buf[i + 1];
