@@ -1,5 +1,6 @@
 #include "engine/platform/Screenshot.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -64,7 +65,10 @@ bool ScreenshotSession::afterFrame(Engine& e) {
     bool due = e.time().time + 1e-6 >= opt_.at;
     if (due || I.context->drawableWidth() > 0) I.presenter->draw(e);
     if (due) {
-        gfx::Image img = I.renderer->readPixels();
+        // The picture as the player sees it: a frame drawn below the display's resolution is
+        // shown stretched to it.
+        gfx::Image img = gfx::resized(I.renderer->readPixels(), std::max(1, e.render().displayWidth),
+                                      std::max(1, e.render().displayHeight));
         written_ = gfx::savePng(opt_.path, img, &error_);
         done_ = true;
         if (written_) log().info("screenshot: {} at {} s, {}x{}", opt_.path, e.time().time, img.width, img.height);

@@ -91,6 +91,32 @@ bool savePng(const std::string& path, const Image& image, std::string* error) {
     return true;
 }
 
+Image resized(const Image& src, int w, int h) {
+    if (src.empty() || w <= 0 || h <= 0) return {};
+    if (w == src.width && h == src.height) return src;
+    Image out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        float fy = std::clamp((y + 0.5f) * src.height / h - 0.5f, 0.0f, float(src.height - 1));
+        int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, src.height - 1);
+        float ty = fy - y0;
+        for (int x = 0; x < w; ++x) {
+            float fx = std::clamp((x + 0.5f) * src.width / w - 0.5f, 0.0f, float(src.width - 1));
+            int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, src.width - 1);
+            float tx = fx - x0;
+            const std::uint8_t *a = src.pixel(x0, y0), *b = src.pixel(x1, y0), *c = src.pixel(x0, y1), *d = src.pixel(x1, y1);
+            std::uint8_t* o = out.pixel(x, y);
+            for (int k = 0; k < 4; ++k) {
+                float top = a[k] + (b[k] - a[k]) * tx, bottom = c[k] + (d[k] - c[k]) * tx;
+                o[k] = static_cast<std::uint8_t>(std::lround(top + (bottom - top) * ty));
+            }
+        }
+    }
+    return out;
+}
+
 PixelStats measure(const Image& img, int x0, int y0, int w, int h) {
     PixelStats s;
     if (img.empty()) return s;

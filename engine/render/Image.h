@@ -20,6 +20,8 @@ struct Image {
 bool loadImageFile(const std::string& path, Image& out, std::string* error);
 bool decodeImage(const std::uint8_t* bytes, size_t size, Image& out, std::string* error);
 bool savePng(const std::string& path, const Image& image, std::string* error);
+// A bilinear copy at another size (a frame drawn below the display's resolution, shown at it).
+Image resized(const Image& image, int width, int height);
 
 // Mean colour over a rectangle (clamped to the picture), each channel 0..255.
 struct PixelStats {

@@ -199,6 +199,8 @@ struct Renderer::Impl {
     std::vector<Particle> particles;
     std::vector<ParticleBatch> particleBatches;
     GLuint particleVao = 0, particleVbo = 0;
+    std::vector<float> particleVerts;          // kept between frames: no allocation once warm
+    std::vector<const OverlayItem*> overlayOrder;
 
     std::unique_ptr<Font> font;
     TextureId fontTex = 0;
@@ -495,8 +497,8 @@ struct Renderer::Impl {
     void drawParticleBatches() {
         if (particleBatches.empty()) return;
         // Six corners a particle: no instancing needed for the few hundred a scene holds.
-        std::vector<float> v;
-        v.reserve(particles.size() * 6 * 10);
+        std::vector<float>& v = particleVerts;
+        v.clear();
         static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
         for (const Particle& p : particles)
             for (const auto& c : corners)
@@ -753,8 +755,8 @@ struct Renderer::Impl {
         glUniform1i(gui["uTex"], 0);
         glBindVertexArray(guiVao);
         // Higher depth first, so that lower depths end up on top; equal depths keep their order.
-        std::vector<const OverlayItem*> order;
-        order.reserve(items.size());
+        std::vector<const OverlayItem*>& order = overlayOrder;
+        order.clear();
         for (const OverlayItem& it : items) order.push_back(&it);
         std::stable_sort(order.begin(), order.end(), [](const OverlayItem* a, const OverlayItem* b) { return a->depth > b->depth; });
         batchTex = 0;

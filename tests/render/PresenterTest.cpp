@@ -138,6 +138,9 @@ std::string nightreelBinary() {
 struct CliCase {
     const char* name;
     bool underXvfb;
+    const char* scene;    // from the fixture folder, or the shipped data when it is not there
+    double minSpread;     // brightness spread that shows the picture is there
+    const char* at;       // game time of the picture
 };
 
 TEST(ScreenshotCommand, WritesThePictureOffscreenAndInAWindow) {
@@ -145,7 +148,10 @@ TEST(ScreenshotCommand, WritesThePictureOffscreenAndInAWindow) {
     ASSERT_FALSE(bin.empty()) << "the nightreel binary sits beside the tests";
     bool haveXvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
     std::string fixtures = std::string(NR_TEST_DIR) + "/render/scenes";
-    for (CliCase c : {CliCase{"offscreen", false}, CliCase{"xvfb", true}}) {
+    // A store of its own: the player's is never touched by a test.
+    std::string prefs = ::testing::TempDir() + "/nr_screenshot_prefs.json";
+    for (CliCase c : {CliCase{"offscreen", false, "RenderRoom", 10, "0.5"}, CliCase{"xvfb", true, "RenderRoom", 10, "0.5"},
+                      CliCase{"main_menu", false, "MainMenu", 4, "4"}}) {
         if (c.underXvfb && !haveXvfb) {
             ADD_FAILURE() << "xvfb-run is missing (the setup installs xvfb)";
             continue;
@@ -153,15 +159,15 @@ TEST(ScreenshotCommand, WritesThePictureOffscreenAndInAWindow) {
         std::string out = gfx::testing::outDir() + "/cli_" + c.name + ".png";
         std::filesystem::remove(out);
         std::string cmd = std::string(c.underXvfb ? "xvfb-run -a -s '-screen 0 1024x768x24' " : "") + "'" + bin +
-                          "' --scenes '" + fixtures + "' --scene RenderRoom --size 400x225 --prefs /dev/null --quiet" +
-                          " --screenshot '" + out + "' --at 0.5" + (c.underXvfb ? "" : " --offscreen") + " > /dev/null 2>&1";
+                          "' --scenes '" + fixtures + "' --scene " + c.scene + " --size 400x225 --prefs '" + prefs + "' --quiet" +
+                          " --screenshot '" + out + "' --at " + c.at + (c.underXvfb ? "" : " --offscreen") + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         gfx::Image img;
         std::string err;
         ASSERT_TRUE(gfx::loadImageFile(out, img, &err)) << c.name << ": " << err;
         EXPECT_EQ(img.width, 400) << c.name;
         EXPECT_EQ(img.height, 225) << c.name;
-        EXPECT_GT(gfx::measure(img).lumaStdDev, 10) << c.name << ": a picture of the room";
+        EXPECT_GT(gfx::measure(img).lumaStdDev, c.minSpread) << c.name << ": a picture, not an empty frame";
     }
 }
 
