@@ -17,13 +17,25 @@ NR_REGISTER(Activity, "Component",
 NR_REGISTER(RunActivity, "Activity", NR_FIELD(speedMultiplier))
 
 // [SECTION] EventHub ------------------------------------------------------------------------------
+// Shown as the scene has it, whether or not its activation has reached it yet: listeners look the
+// hub up in their creation hooks, which may run before the player's object is live.
+static bool shownInTree(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
+}
+
 EventHub* EventHub::find(const Scene& scene) {
-    EventHub* found = nullptr;
+    // A level may keep its player hidden until its opening film ends: take that hub then.
+    EventHub *shown = nullptr, *hidden = nullptr;
     scene.forEachObject([&](Object& o) {
-        if (found || !o.activeInHierarchy()) return;
-        if (auto* h = o.get<EventHub>(); h && h->enabled()) found = h;
+        if (shown || o.isDestroyed()) return;
+        auto* h = o.get<EventHub>();
+        if (!h || !h->enabled()) return;
+        if (shownInTree(o)) shown = h;
+        else if (!hidden) hidden = h;
     });
-    return found;
+    return shown ? shown : hidden;
 }
 
 EventHub* EventHub::find() {

@@ -36,7 +36,8 @@ public:
 class EventHub : public Component {
     NR_TYPE(EventHub)
 public:
-    // The hub of the scene's player: the first enabled hub in scene order (null when none).
+    // The hub of the scene's player: the first enabled hub in scene order on a shown object, else
+    // on a hidden one (a player that appears after the opening film); null when there is none.
     static EventHub* find();
     static EventHub* find(const Scene& scene);
 

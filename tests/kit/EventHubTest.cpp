@@ -27,7 +27,7 @@ public:
     void activityStarted(const Activity& a) override { if (trace) trace->push_back(object().name() + " " + a.name() + " started"); }
     void activityStopped(const Activity& a) override { if (trace) trace->push_back(object().name() + " " + a.name() + " stopped"); }
 };
-NR_REGISTER(KitListener, "Behaviour")
+NR_REGISTER(KitListener, "Behaviour", NR_FIELD(allowStart))
 }  // namespace nr
 
 namespace nr::test {
@@ -122,6 +122,19 @@ TEST_F(HubTest, TheMinimumPauseKeepsARunFromRestartingAtOnce) {
     EXPECT_FALSE(run->tryStart());
     frames(31);
     EXPECT_TRUE(run->tryStart());
+}
+
+TEST_F(KitTest, ListenersMadeBeforeThePlayerOrWhileItIsHiddenStillFindItsHub) {
+    // The listener comes first in scene order; the player waits hidden for the end of a film.
+    open(R"({"name": "Early", "components": [{"type": "KitListener", "allowStart": false}]},)" +
+         player(R"(, "active": false)"));
+    frames(1);
+    EventHub* hub = obj("Player").get<EventHub>();
+    EXPECT_EQ(EventHub::find(), hub);
+    EXPECT_EQ(hub->listenerCount(), 1);
+    obj("Player").setActive(true);
+    frames(1);
+    EXPECT_FALSE(hub->run()->tryStart());  // the early listener's no still counts
 }
 
 struct DamageCase { std::vector<float> blows; float health; bool dead; };
