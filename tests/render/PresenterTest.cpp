@@ -124,6 +124,29 @@ TEST_F(Presenting, NoCameraDrawsOnlyTheGui) {
     EXPECT_GT(gfx::measure(img, 160, 10, 160, 30).maxLuma, 150) << "the caption still shows";
 }
 
+TEST_F(Presenting, GltfModelFromTheModelsFolder) {
+    ASSERT_TRUE(engine->openScene("RenderModel"));
+    frames(1);
+    gfx::Image img = shot("scene_gltf_model");
+    EXPECT_EQ(presenter->stats().meshes, 1);
+    // The 2 m panel 4 m away fills the middle of the view: orange there, the clear colour around.
+    const std::uint8_t* mid = img.pixel(240, 135);
+    EXPECT_GT(mid[0], 240);
+    EXPECT_NEAR(mid[1], 128, 3);
+    EXPECT_LT(mid[2], 5);
+    const std::uint8_t* side = img.pixel(40, 135);
+    EXPECT_LT(side[0], 5);
+    EXPECT_GT(side[2], 70);
+    // Half the panel's width is 1 m at 4 m: tan(half angle) = 0.25, a quarter of the half-height.
+    int left = 0;
+    while (left < 240 && img.pixel(left, 135)[0] < 128) ++left;
+    float expected = 240 - 0.25f / std::tan(30 * kDeg2Rad) * 135;
+    EXPECT_NEAR(left, expected, 2);
+    // The button without a sprite of its own draws as a framed box.
+    gfx::PixelStats button = gfx::measure(img, 390, 210, 40, 20);
+    EXPECT_GT(button.r + button.g + button.b, 3 * 25);
+}
+
 // [SECTION] The command line ----------------------------------------------------------------
 
 std::string nightreelBinary() {
