@@ -18,7 +18,7 @@ void CameraONOF::CameraONOFF() {
 }
 
 Sequence CameraONOF::OnCamera() {
-    devices::playOneShot(devices::sourceOn(Sound), CameraOnSaund, 0.5f);
+    devices::setAndPlayOnce(devices::sourceOn(Sound), CameraOnSaund, 0.5f);
     FadeInOut::darken(0.5f);
     co_await wait(1);
     showView(true);
@@ -28,7 +28,7 @@ Sequence CameraONOF::OnCamera() {
 }
 
 Sequence CameraONOF::OffCamera() {
-    devices::playOneShot(devices::sourceOn(Sound), CameraOffSaund, 0.5f);
+    devices::setAndPlayOnce(devices::sourceOn(Sound), CameraOffSaund, 0.5f);
     FadeInOut::darken(0.5f);
     co_await wait(1);
     showView(false);
