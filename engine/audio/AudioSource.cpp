@@ -179,6 +179,12 @@ void AudioSource::advanceAudio(float dt) {
     playback_.sync(s, pos, vel);
 }
 
+void AudioSource::awake() {
+    if (rolloff != "linear" && rolloff != "logarithmic")
+        log().error("{}: AudioSource.rolloff \"{}\" is neither \"linear\" nor \"logarithmic\"; it rolls off logarithmically",
+                    object().path(), rolloff);
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }

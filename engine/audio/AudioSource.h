@@ -52,6 +52,7 @@ public:
     void advanceAudio(float dt);
     SoundSettings settings() const;
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
 

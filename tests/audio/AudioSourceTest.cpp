@@ -209,3 +209,13 @@ TEST(AudioSystem, SourcesAreHeardThroughOpenALFromTheListener) {
     AudioOutput::get().close();
     log().setEcho(true);
 }
+
+TEST_F(AVEngineTest, AnUnknownRolloffIsReportedWithTheObject) {
+    open("AudioRoom");
+    Object* o = engine->scene()->createObject("Odd");
+    auto* s = static_cast<AudioSource*>(o->addDeferred(AudioSource::staticType()));
+    s->rolloff = "cubic";
+    o->scene().makeLive(o);
+    EXPECT_TRUE(log().contains("Odd: AudioSource.rolloff \"cubic\""));
+    EXPECT_FALSE(s->linearRolloff());
+}
