@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "engine/anim/AnimatorController.h"
 
@@ -187,4 +188,38 @@ TEST(Animator, BadControllersSayWhereAndWhy) {
         EXPECT_NE(err.find("animators/Bad.json"), std::string::npos) << err;
         EXPECT_NE(err.find(c.error), std::string::npos) << c.text << " -> " << err;
     }
+}
+
+TEST(Animator, MutatedControllersNeverCrashAndWhatLoadsRuns) {
+    std::mt19937 rng(7);
+    int accepted = 0;
+    const std::string good = kHound;
+    for (int i = 0; i < 2000; ++i) {
+        std::string t = good;
+        for (int e = 0, n = 1 + int(rng() % 4); e < n && !t.empty(); ++e) {
+            std::size_t at = rng() % t.size();
+            switch (rng() % 3) {
+                case 0: t[at] = "{}[]\",:0123456789.-aefilnrstuy "[rng() % 32]; break;
+                case 1: t.erase(at, 1 + rng() % 12); break;
+                case 2: t.insert(at, std::string(1 + rng() % 3, "[{\"1"[rng() % 4])); break;
+            }
+        }
+        std::string err;
+        auto c = parseAnimatorController(t, "fuzz", err);
+        if (!c) {
+            EXPECT_FALSE(err.empty());
+            continue;
+        }
+        ++accepted;
+        AnimatorMachine m;
+        m.setController(c, [](const std::string&) { return nullptr; });
+        for (const auto& p : c->params) {
+            m.setTrigger(p.name);
+            m.setFloat(p.name, 1);
+            m.setBool(p.name, true);
+        }
+        for (int f = 0; f < 5; ++f) m.advance(kDt);
+        EXPECT_GE(m.currentState(), 0);
+    }
+    EXPECT_GT(accepted, 0);
 }
