@@ -107,9 +107,9 @@ Buf voiced(float seconds, const std::function<float(float)>& pitch, const std::v
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = float(i) / kRate;
         phase += pitch(t) * (1 + jitter * r.bi()) / kRate;
-        float src = 0;
-        if (phase >= 1) { phase -= 1; src = 1; }
-        src += breath * r.bi();
+        if (phase >= 1) phase -= 1;
+        // A falling sawtooth: a glottal-like buzz with every harmonic for the formants to shape.
+        float src = 1 - 2 * phase + breath * r.bi();
         float y = 0;
         for (Biquad& b : f) y += b(src);
         out[i] = y * amp(t);
@@ -314,12 +314,11 @@ Buf phoneVoice() {
             f2.setBandpass(900 + 1300 * contour[(syl + 7) % 40], 7);
         }
         phase += pitch(t) / kRate;
-        float src = 0;
-        if (phase >= 1) { phase -= 1; src = 1; }
-        src += 0.05f * r.bi();
+        if (phase >= 1) phase -= 1;
+        float src = 1 - 2 * phase + 0.1f * r.bi();
         float env = std::sin(kPi * within) * (contour[syl % 40] > 0.15f ? 1.0f : 0.1f);
         float v = (f1(src) + 0.6f * f2(src) + 0.25f * f3(src)) * env;
-        out[i] = band2(band1(v)) + 0.01f * r.bi();
+        out[i] = band2(band1(v)) + 0.002f * r.bi();
     }
     fadeEdges(out, 0.02f, 0.1f);
     return out;
@@ -457,11 +456,12 @@ Buf thunder() {
     Rng r(191);
     Buf out(samples(len));
     Biquad low = Biquad::lowpass(140, 0.9f);
-    float brown = 0, roll = 1;
+    float brown = 0, roll = 1, rollTarget = 1;
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = float(i) / kRate;
         brown = std::clamp(brown + 0.05f * r.bi(), -1.0f, 1.0f);
-        if (i % 2205 == 0) roll = 0.5f + r.uni();
+        if (i % 2205 == 0) rollTarget = 0.5f + r.uni();
+        roll += (rollTarget - roll) * 0.0005f;  // the rumble swells and sinks without steps
         out[i] = low(brown) * attackDecay(t, 0.15f, 1.1f) * roll;
     }
     Buf crackle = filtered(noise(0.6f, 192), Biquad::bandpass(900, 0.8f));
