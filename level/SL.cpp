@@ -32,11 +32,15 @@ void SL::update() {
         reportedPlayer_ = true;
         return;
     }
+    if (!PlayerCamera2 && !reportedNoise_) {
+        required(LV(PlayerCamera2));
+        reportedNoise_ = true;
+    }
     object().lookAt(playerTarget->position());
     float d = distance(object().position(), player->position());
-    if (d > 5) noiseOn(LV(PlayerCamera2), true);
+    if (d > 5 && PlayerCamera2) noiseOn(LV(PlayerCamera2), true);
     if (dclosed && d < 5) {
-        noiseOn(LV(PlayerCamera2), false);
+        if (PlayerCamera2) noiseOn(LV(PlayerCamera2), false);
         show(LV(ElisRender));
         show(LV(ElisRender1));
         start("Teleport", Teleport());

@@ -40,6 +40,7 @@ private:
     ObjectRef myTransform;
     bool dclosed = true;
     bool reportedPlayer_ = false;
+    bool reportedNoise_ = false;
 };
 
 }  // namespace nr

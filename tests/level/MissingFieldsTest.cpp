@@ -46,10 +46,13 @@ TEST_F(MissingFields, EveryOperationOfEveryLevelBehaviourSkipsWithALogLine) {
 }
 
 TEST_F(MissingFields, PerFrameBehavioursReportAMissingPlayerOnce) {
-    open(R"({"name": "Elis", "components": [{"type": "SL"}]},
+    open(R"({"name": "Elis", "components": [{"type": "SL", "player": "Elis", "playerTarget": "Elis"}]},
+            {"name": "Elis2", "components": [{"type": "SL"}]},
             {"name": "Hands", "components": [{"type": "Detectors"}]})");
     seconds(2);
-    EXPECT_EQ(logLines("SL on \"Elis\": field \"player\" is not set"), 1);
+    EXPECT_EQ(logLines("SL on \"Elis2\": field \"player\" is not set"), 1);
+    // The first one is on top of its player: caught at once, then the noise far away is missing.
+    EXPECT_EQ(logLines("SL on \"Elis\": field \"PlayerCamera2\" is not set"), 1);
     EXPECT_EQ(logLines("Detectors on \"Hands\": field \"detect2MainCam\" is not set"), 1);
 }
 
