@@ -35,12 +35,6 @@ void LevelBehaviour::cameraOn(const Ref<Camera>& cam, const char* field, bool on
     cam->setEnabled(on);
 }
 
-bool LevelBehaviour::requiredText(const std::string& s, const char* field) const {
-    if (!s.empty()) return true;
-    missingField(field);
-    return false;
-}
-
 void LevelBehaviour::playSound(const ObjectRef& carrier, const char* carrierField, const SoundRef& s,
                                const char* soundField, float volume) {
     if (!required(carrier, carrierField) || !required(s, soundField)) return;

@@ -51,7 +51,6 @@ protected:
     // Seconds; 0 when the clip is not set.
     float clipLength(const ClipRef& c, const char* clipField) const;
 
-    bool requiredText(const std::string& s, const char* field) const;
 };
 
 }  // namespace nr
