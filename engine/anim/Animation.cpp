@@ -28,7 +28,12 @@ void PoseWriter::apply(Object& root, AnimationPlayer& player) {
         // Paths are resolved once per change of the clip set, not per frame.
         version_ = player.targetsVersion();
         bound_.clear();
-        for (const PoseTarget& t : player.targets()) bound_.push_back(t.path.empty() ? &root : root.findChild(t.path));
+        for (const PoseTarget& t : player.targets()) {
+            Object* o = t.path.empty() ? &root : root.findChild(t.path);
+            if (!o) log().warn("{}: an animation track moves \"{}\", which is not below this object; the track is skipped",
+                               root.path(), t.path);
+            bound_.push_back(o);
+        }
     }
     for (size_t i = 0; i < pose.size() && i < bound_.size(); ++i) {
         const PoseTarget& t = pose[i];

@@ -135,3 +135,19 @@ TEST_F(AVEngineTest, RagdollTakesAClipUnderANewName) {
     EXPECT_TRUE(anim->isPlaying("DeathAnimation"));
     EXPECT_NEAR(anim->length("DeathAnimation"), 1.2f, 1e-6f);
 }
+
+TEST_F(AVEngineTest, ATrackForAMissingChildIsSkippedWithOneWarning) {
+    open("AnimRoom");
+    Object& fan = obj("Fan");
+    std::string err;
+    auto open = Assets::get().load<AnimClip>("DoorOpen", err);  // moves "Handle", which the fan lacks
+    ASSERT_TRUE(open) << err;
+    auto* anim = fan.get<Animation>();
+    anim->play(open);
+    seconds(0.5f);
+    EXPECT_NEAR(yaw(fan), 45, 1.5f) << "the tracks that do bind still play";
+    int warnings = 0;
+    for (auto& l : log().history())
+        if (l.text.find("\"Handle\", which is not below") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
