@@ -70,3 +70,9 @@ std::vector<LoadError> checkAnimationAndSoundAssets(const std::string& dataRoot)
 }
 
 }  // namespace nr
+
+namespace nr {
+namespace {
+const DataCheckRegistration gAnimationAndSoundCheck(&checkAnimationAndSoundAssets);
+}  // namespace
+}  // namespace nr

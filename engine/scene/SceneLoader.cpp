@@ -632,6 +632,13 @@ static void lintRequired(Scene& scene, std::vector<LoadError>& out, const std::s
     });
 }
 
+static std::vector<DataCheck>& dataChecks() {
+    static std::vector<DataCheck> v;
+    return v;
+}
+
+DataCheckRegistration::DataCheckRegistration(DataCheck fn) { dataChecks().push_back(fn); }
+
 std::vector<LoadError> checkDataFolder(const std::string& root) {
     std::vector<LoadError> all;
     std::error_code ec;
@@ -671,6 +678,8 @@ std::vector<LoadError> checkDataFolder(const std::string& root) {
             lintRequired(scratch, all, f.string());
         }
     }
+    for (DataCheck check : dataChecks())
+        for (auto& e : check(root)) all.push_back(e);
     return all;
 }
 

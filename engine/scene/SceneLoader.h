@@ -33,7 +33,14 @@ SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLa
 // Copies a template into a live scene; errors are logged and the copy is made from what is sound.
 Object* instantiatePrefab(Scene& scene, const Prefab& prefab, Vec3 position, Quat rotation, Object* parent);
 
-// Lints every scene and prefab file below a data folder; returns the problems found.
+// Lints every scene and prefab file below a data folder, then runs every registered asset check
+// (clips, sounds, ...); returns the problems found.
 std::vector<LoadError> checkDataFolder(const std::string& dataRoot);
+
+// An asset kind's own lint of a data folder, run by checkDataFolder.
+using DataCheck = std::vector<LoadError> (*)(const std::string& dataRoot);
+struct DataCheckRegistration {
+    explicit DataCheckRegistration(DataCheck fn);
+};
 
 }  // namespace nr
