@@ -244,9 +244,8 @@ std::unique_ptr<Font> Font::load(const std::string& regularPath, const std::stri
             range.first_unicode_codepoint_in_range = r.first;
             range.num_chars = r.count;
             range.chardata_for_range = chars.data();
-            if (!stbtt_PackFontRanges(&pc, face.file.data(), 0, &range, 1)) {
-                // Not every face has every glyph of a range; what packed is kept.
-            }
+            if (!stbtt_PackFontRanges(&pc, face.file.data(), 0, &range, 1) && error && error->empty())
+                *error = "the glyph atlas is full; some letters will not show";  // reported, not fatal
             for (int k = 0; k < r.count; ++k) {
                 char32_t cp = static_cast<char32_t>(r.first + k);
                 if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0 && cp != U' ') continue;

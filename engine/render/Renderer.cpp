@@ -870,6 +870,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& dataDir, std::stri
     std::string why;
     if (regular.empty()) logError("no font with Cyrillic letters found (install fonts-dejavu-core); the GUI draws no text");
     else if (!(I.font = Font::load(regular, bold, &why))) logError("font: " + why);
+    else if (!why.empty()) logError("font " + regular + ": " + why);
     if (I.font) {
         I.fontTex = I.addTexture(I.font->atlas().data(), I.font->atlasSize(), I.font->atlasSize(), false, GL_RED);
         glBindTexture(GL_TEXTURE_2D, I.gl(I.fontTex));
