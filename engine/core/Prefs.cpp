@@ -100,11 +100,26 @@ static void setAside(const std::string& path, const std::string& why) {
     else log().error("preferences \"{}\" are unreadable ({}); moved aside to \"{}\", starting empty", path, why, aside);
 }
 
+// Only a regular file (or nothing yet) is ours to read, set aside and replace: a device such as
+// /dev/null, a folder or a socket given as the store's path must never be renamed or overwritten.
+static bool replaceable(const std::string& path) {
+    std::error_code ec;
+    auto st = fs::symlink_status(path, ec);
+    if (ec || st.type() == fs::file_type::not_found) return true;
+    return st.type() == fs::file_type::regular;
+}
+
 bool Prefs::load() {
     table_.clear();
     dirty_ = false;
+    memoryOnly_ = false;
     if (path_.empty()) return true;
     std::error_code ec;
+    if (!replaceable(path_)) {
+        memoryOnly_ = true;
+        log().error("preferences \"{}\" is not a regular file; the store stays in memory and is not saved", path_);
+        return false;
+    }
     if (!fs::exists(path_, ec)) return true;
     auto size = fs::file_size(path_, ec);
     if (ec || size > kMaxFileBytes) {
@@ -151,6 +166,10 @@ bool Prefs::load() {
 
 bool Prefs::save() {
     if (path_.empty()) { dirty_ = false; return true; }
+    if (memoryOnly_ || !replaceable(path_)) {
+        memoryOnly_ = true;
+        return false;
+    }
     json doc;
     doc["format"] = kFormat;
     doc["version"] = 1;

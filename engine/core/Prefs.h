@@ -63,6 +63,7 @@ private:
     std::string path_;
     std::map<std::string, Entry, std::less<>> table_;
     bool dirty_ = false;
+    bool memoryOnly_ = false;  // the path is not a file we may replace (a device, a folder)
 };
 
 }  // namespace nr

@@ -145,3 +145,26 @@ TEST_F(PrefsTest, ASaveInterruptedAtAnyStepKeepsTheOldTable) {
 }
 
 }  // namespace nr::test
+
+namespace nr::test {
+
+// A store pointed at something that is not a regular file keeps its values in memory and never
+// renames or replaces it (a device like /dev/null, a folder).
+TEST_F(PrefsTest, APathThatIsNotARegularFileIsNeverTouched) {
+    fs::create_directories(dir / "folder");
+    std::string notAFile = (dir / "folder").string();
+    for (const std::string& p : {notAFile, std::string("/dev/null")}) {
+        log().clearHistory();
+        Prefs s(p);
+        EXPECT_FALSE(s.load()) << p;
+        EXPECT_TRUE(log().contains("is not a regular file")) << p;
+        s.setInt("Level", 3);
+        EXPECT_EQ(s.getInt("Level"), 3);
+        EXPECT_FALSE(s.save()) << p;
+    }
+    EXPECT_TRUE(fs::is_directory(notAFile));
+    EXPECT_FALSE(fs::exists(notAFile + ".corrupt-1"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+}  // namespace nr::test
