@@ -6,6 +6,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/Gui.h"
 #include "level/Dissolve.h"
 #include "level/PCEnergy.h"
 #include "level/PicapDisk.h"
@@ -155,6 +156,36 @@ TEST_F(LevelBehaviours, PointerReleasesOverDVTestRestartTheLookButKeepTheProgres
     engine->input().pointerMoved({1, 1});
     frames(1);
     EXPECT_FALSE(doll.pointerOver());
+}
+
+// [SECTION] screens -----------------------------------------------------------------------------
+TEST_F(LevelBehaviours, TheCursorFollowsThePointerOnlyWhileItIsOverTheScreen) {
+    open(R"({"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "isMain": true}]},
+            {"name": "TV", "position": [0, 0, 4], "components": [{"type": "BoxCollider", "size": [2, 2, 0.1]},
+               {"type": "screen_on_off", "myCursor": "level_cursor_hand", "cursorSizeX": 40}]})");
+    auto cursors = [&] {
+        int n = 0;
+        for (auto& c : engine->gui().commands())
+            if (c.kind == GuiCommand::Kind::Texture && c.texture.name() == "level_cursor_hand") ++n;
+        return n;
+    };
+    const RenderSettings& rs = engine->render();
+    Vec2 p{float(rs.displayWidth) / 2 + 10, float(rs.displayHeight) / 2 - 20};
+    frames(2);
+    EXPECT_EQ(cursors(), 0);
+    engine->input().pointerMoved(p);
+    frames(1);
+    ASSERT_EQ(cursors(), 1);
+    for (auto& c : engine->gui().commands())
+        if (c.kind == GuiCommand::Kind::Texture) {
+            EXPECT_FLOAT_EQ(c.rect.x, p.x);
+            EXPECT_FLOAT_EQ(c.rect.y, float(rs.displayHeight) - p.y);
+            EXPECT_FLOAT_EQ(c.rect.w, 40);
+            EXPECT_FLOAT_EQ(c.rect.h, 48);
+        }
+    engine->input().pointerMoved({2, 2});
+    frames(1);
+    EXPECT_EQ(cursors(), 0);
 }
 
 }  // namespace nr::test
