@@ -196,6 +196,12 @@ void Engine::queueTap(Object* target) {
     if (target) scriptedTaps_.push_back(target->handle());
 }
 
+bool Engine::pointerRay(Vec2 p, Ray& out) const {
+    for (auto& s : systems_)
+        if (s->pointerRay(p, out)) return true;
+    return false;
+}
+
 Object* Engine::hovered() const { return static_cast<Object*>(HandleTable::lookup(hovered_)); }
 
 static bool tappable(Object* o) {

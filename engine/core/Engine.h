@@ -86,6 +86,10 @@ public:
     // Saves what must survive: called on a clean quit and when the app goes to the background.
     void persist();
 
+    // The world ray under a screen point (pixels, origin top-left), from the main camera; false
+    // when the scene has no camera.
+    bool pointerRay(Vec2 screenPoint, Ray& out) const;
+
     // Pointer: taps queued by a script land on this object in the next pointer step.
     void queueTap(Object* target);
     Object* hovered() const;

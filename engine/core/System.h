@@ -25,6 +25,9 @@ public:
     virtual void afterFixedStep() {}      // frame step 3: trigger and collision reports
     virtual void advance(float dt) {}     // frame step 7
     virtual void render() {}              // frame step 9, before the GUI pass
+    // The world ray under a screen point (pixels, origin top-left) through the main camera; the
+    // render service answers, the others leave it.
+    virtual bool pointerRay(Vec2 screenPoint, Ray& out) { return false; }
     // Pointer hit test at a screen point (pixels, origin top-left): the object whose enabled
     // collider is nearest under it, with the distance.
     virtual Object* pick(Vec2 screenPoint, float& distance) { return nullptr; }

@@ -55,10 +55,6 @@ public:
 
     void listJoint(Component* j) { joints_.push_back(j->handle()); }
 
-    // Screen point (pixels, top-left origin) to a world ray; the render side may install its own.
-    using PointerRayFn = bool (*)(Vec2 screenPoint, Ray& out);
-    static PointerRayFn pointerRay;
-
 private:
     static Collider* collider(Handle h) { return static_cast<Collider*>(HandleTable::lookup(h)); }
     static BodyKind desiredKind(const Collider& c);
@@ -77,7 +73,6 @@ private:
 
 NR_SYSTEM(PhysicsSystem)
 
-PhysicsSystem::PointerRayFn PhysicsSystem::pointerRay = nullptr;
 
 BodyKind PhysicsSystem::desiredKind(const Collider& c) {
     Rigidbody* rb = c.attachedRigidbody();
@@ -299,30 +294,9 @@ void PhysicsSystem::afterFixedStep() {
     }
 }
 
-// A perspective camera on the object tagged "MainCamera"; its field of view comes from its
-// "Camera" component when there is one (60 degrees otherwise).
-static bool mainCameraRay(Vec2 p, Ray& out) {
-    Engine& e = Engine::current();
-    Scene* s = e.scene();
-    if (!s) return false;
-    Object* cam = s->findWithTag("MainCamera");
-    if (!cam) return false;
-    float fov = 60;
-    for (auto& c : cam->components()) {
-        Value v;
-        if (c->type().name == "Camera" && readField(*c, "fieldOfView", v) && v.isNumber()) fov = v.f;
-    }
-    float w = float(std::max(1, e.render().displayWidth)), h = float(std::max(1, e.render().displayHeight));
-    float t = std::tan(fov * 0.5f * kDeg2Rad);
-    Vec3 local{(2 * p.x / w - 1) * t * (w / h), (1 - 2 * p.y / h) * t, 1};
-    out.origin = cam->position();
-    out.direction = (cam->rotation() * local).normalized();
-    return true;
-}
-
 Object* PhysicsSystem::pick(Vec2 screenPoint, float& distance) {
     Ray ray;
-    if (!(pointerRay ? pointerRay(screenPoint, ray) : mainCameraRay(screenPoint, ray))) return nullptr;
+    if (!Engine::current().pointerRay(screenPoint, ray)) return nullptr;
     phys::RayHit hit;
     if (!world.raycast(ray.origin, ray.direction, 1e4f, phys::kDefaultRaycastLayers, &hit)) return nullptr;
     auto* c = static_cast<Collider*>(hit.user);

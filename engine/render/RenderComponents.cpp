@@ -328,6 +328,12 @@ namespace {
 class RenderSystem final : public System {
 public:
     const char* name() const override { return "render"; }
+    bool pointerRay(Vec2 guiPoint, Ray& out) override {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        out = cam->guiPointToRay(guiPoint);
+        return true;
+    }
     void advance(float dt) override {
         Scene* s = Engine::current().scene();
         if (!s) return;
