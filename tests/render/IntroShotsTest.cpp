@@ -145,8 +145,8 @@ TEST(IntroShots, RecordingInTheStudy) {
     // The viewfinder's corner marks.
     EXPECT_GT(countPixels(img, Box{25, 100, 70, 70}, bright), 300) << "viewfinder corner";
     // What only the tape sees: the footprints glow green on the study floor.
-    EXPECT_GT(countPixels(img, Box{380, 420, 520, 300}, [](int r, int g, int b) { return g > 110 && g > r + 30; }),
-              150)
+    EXPECT_GT(countPixels(img, Box{380, 420, 520, 300}, [](int r, int g, int b) { return g > 200 && g > r + 40; }),
+              300)
         << "footprints";
     // Dark study, but not a black screen.
     EXPECT_GT(luma(gfx::measure(img, 0, 150, 1280, 400)), 12);
