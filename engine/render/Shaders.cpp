@@ -86,8 +86,8 @@ void main() {
             }
             float ndl = max(dot(N, L), 0.0);
             vec3 H = normalize(L + V);
-            float spec = pow(max(dot(N, H), 0.0), 32.0) * 0.15 * step(0.0001, ndl);
-            light += uLightColor[i].rgb * att * (ndl + spec);
+            float specular = pow(max(dot(N, H), 0.0), 32.0) * 0.15 * step(0.0001, ndl);
+            light += uLightColor[i].rgb * att * (ndl + specular);
         }
         col *= light;
     }
