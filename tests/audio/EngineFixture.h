@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine over the audio/animation fixture folder (then the shipped data, for sounds).
-#include <gtest/gtest.h>
+#include "tests/support/EngineTest.h"
 
 #include <memory>
 #include <string>
@@ -12,34 +12,10 @@
 
 namespace nr::test {
 
-class AVEngineTest : public ::testing::Test {
+class AVEngineTest : public EngineTest {
 protected:
-    void SetUp() override {
-        log().setEcho(false);
-        log().clearHistory();
-        EngineConfig cfg;
-        cfg.dataRoots = {std::string(NR_TEST_DIR) + "/fixtures/audio", std::string(NR_SOURCE_DIR) + "/data"};
-        engine = std::make_unique<Engine>(cfg);
-    }
-    void TearDown() override {
-        engine.reset();
-        log().setEcho(true);
-    }
-    Scene& open(const char* name) {
-        EXPECT_TRUE(engine->openScene(name)) << name;
-        return *engine->scene();
-    }
-    Object& obj(const char* path) {
-        Object* o = engine->scene()->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame(kDt);
-    }
-    void seconds(float s) { frames(int(std::lround(s / kDt))); }
-    static constexpr float kDt = 1.0f / 60;
-    std::unique_ptr<Engine> engine;
+    std::vector<std::string> extraDataRoots() const override { return {std::string(NR_TEST_DIR) + "/fixtures/audio"}; }
+    Scene& open(const char* name) { return openNamed(name); }
 };
 
 }  // namespace nr::test
