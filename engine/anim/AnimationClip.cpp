@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/Format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,16 +9,6 @@
 #include <nlohmann/json.hpp>
 
 namespace nr {
-
-namespace {
-// Joins values into one message (the toolchain's standard library has no std::format yet).
-template <class... A>
-std::string msg(const A&... a) {
-    std::ostringstream o;
-    (o << ... << a);
-    return o.str();
-}
-}  // namespace
 
 using nlohmann::json;
 
@@ -86,7 +78,7 @@ struct Ctx {
     const std::string& source;
     std::string& error;
     bool fail(const std::string& where, const std::string& why) {
-        error = msg(source, ": ", where, ": ", why);
+        error = concat(source, ": ", where, ": ", why);
         return false;
     }
 };
@@ -105,7 +97,7 @@ bool readVec3(const json& j, Vec3& out) {
 }
 
 bool readTrack(Ctx& c, const json& t, std::size_t index, const ClipLimits& limits, TransformTrack& out) {
-    const std::string where = msg("tracks[", index, "]");
+    const std::string where = concat("tracks[", index, "]");
     if (!t.is_object()) return c.fail(where, "a track is an object");
     if (t.contains("path")) {
         if (!t["path"].is_string()) return c.fail(where + ".path", "must be text");
@@ -118,14 +110,14 @@ bool readTrack(Ctx& c, const json& t, std::size_t index, const ClipLimits& limit
     if (prop == "position") out.property = TrackProperty::Position;
     else if (prop == "rotation") out.property = TrackProperty::Rotation;
     else if (prop == "scale") out.property = TrackProperty::Scale;
-    else return c.fail(where + ".property", msg("'", prop, "' is not position, rotation or scale"));
+    else return c.fail(where + ".property", concat("'", prop, "' is not position, rotation or scale"));
     if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
         return c.fail(where + ".keys", "a track needs a non-empty list of keys");
     const json& keys = t["keys"];
     if (keys.size() > limits.maxKeysPerTrack)
-        return c.fail(where + ".keys", msg("more than ", limits.maxKeysPerTrack, " keys"));
+        return c.fail(where + ".keys", concat("more than ", limits.maxKeysPerTrack, " keys"));
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::string kw = msg(where, ".keys[", k, "]");
+        const std::string kw = concat(where, ".keys[", k, "]");
         const json& key = keys[k];
         float time = 0;
         Vec3 v;
@@ -142,7 +134,7 @@ bool readTrack(Ctx& c, const json& t, std::size_t index, const ClipLimits& limit
 }
 
 bool readEvent(Ctx& c, const json& e, std::size_t index, ClipEvent& out) {
-    const std::string where = msg("events[", index, "]");
+    const std::string where = concat("events[", index, "]");
     if (!e.is_object()) return c.fail(where, "an event is an object");
     if (!e.contains("time") || !readFloat(e["time"], out.time) || out.time < 0)
         return c.fail(where + ".time", "needs a time in seconds, 0 or more");
@@ -175,7 +167,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, const std::strin
                                          const ClipLimits& limits) {
     Ctx c{source, error};
     if (text.size() > limits.maxFileBytes) {
-        c.fail("file", msg("larger than ", limits.maxFileBytes, " bytes"));
+        c.fail("file", concat("larger than ", limits.maxFileBytes, " bytes"));
         return nullptr;
     }
     json j = json::parse(text.begin(), text.end(), nullptr, false);
@@ -209,7 +201,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, const std::strin
         const json& tracks = j["tracks"];
         if (!tracks.is_array()) { c.fail("tracks", "must be a list"); return nullptr; }
         if (tracks.size() > limits.maxTracks) {
-            c.fail("tracks", msg("more than ", limits.maxTracks, " tracks"));
+            c.fail("tracks", concat("more than ", limits.maxTracks, " tracks"));
             return nullptr;
         }
         clip->tracks.resize(tracks.size());
@@ -220,7 +212,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, const std::strin
         const json& events = j["events"];
         if (!events.is_array()) { c.fail("events", "must be a list"); return nullptr; }
         if (events.size() > limits.maxEvents) {
-            c.fail("events", msg("more than ", limits.maxEvents, " events"));
+            c.fail("events", concat("more than ", limits.maxEvents, " events"));
             return nullptr;
         }
         clip->events.resize(events.size());
@@ -245,7 +237,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, const std::strin
         clip->length = last;
     }
     if (clip->length > limits.maxLength) {
-        c.fail("length", msg("longer than ", limits.maxLength, " s"));
+        c.fail("length", concat("longer than ", limits.maxLength, " s"));
         return nullptr;
     }
     return clip;
@@ -254,7 +246,7 @@ std::shared_ptr<AnimationClip> parseClip(std::string_view text, const std::strin
 std::shared_ptr<AnimationClip> loadClipFile(const std::string& path, std::string& error, const ClipLimits& limits) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        error = msg(path, ": cannot open");
+        error = concat(path, ": cannot open");
         return nullptr;
     }
     std::string text;
@@ -267,7 +259,7 @@ std::shared_ptr<AnimationClip> loadClipFile(const std::string& path, std::string
     }
     std::fclose(f);
     if (tooBig) {
-        error = msg(path, ": file: larger than ", limits.maxFileBytes, " bytes");
+        error = concat(path, ": file: larger than ", limits.maxFileBytes, " bytes");
         return nullptr;
     }
     auto clip = parseClip(text, path, error, limits);

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/Format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,16 +9,6 @@
 #include <nlohmann/json.hpp>
 
 namespace nr {
-
-namespace {
-// Joins values into one message (the toolchain's standard library has no std::format yet).
-template <class... A>
-std::string msg(const A&... a) {
-    std::ostringstream o;
-    (o << ... << a);
-    return o.str();
-}
-}  // namespace
 
 using nlohmann::json;
 
@@ -43,7 +35,7 @@ struct Fail {
     const std::string& source;
     std::string& error;
     std::nullptr_t operator()(const std::string& where, const std::string& why) {
-        error = msg(source, ": ", where, ": ", why);
+        error = concat(source, ": ", where, ": ", why);
         return nullptr;
     }
 };
@@ -78,19 +70,19 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
         const json& ps = j["parameters"];
         if (!ps.is_array() || ps.size() > kMaxItems) return fail("parameters", "must be a list (at most 512)");
         for (std::size_t i = 0; i < ps.size(); ++i) {
-            const std::string w = msg("parameters[", i, "]");
+            const std::string w = concat("parameters[", i, "]");
             const json& p = ps[i];
             if (!p.is_object()) return fail(w, "a parameter is an object");
             AnimatorParam ap;
             if (!text(p, "name", ap.name)) return fail(w + ".name", "needs a name");
-            if (c->paramIndex(ap.name) >= 0) return fail(w + ".name", msg("'", ap.name, "' is declared twice"));
+            if (c->paramIndex(ap.name) >= 0) return fail(w + ".name", concat("'", ap.name, "' is declared twice"));
             std::string type;
             if (!text(p, "type", type)) return fail(w + ".type", "one of float, int, bool, trigger");
             struct T { const char* n; ParamType t; };
             static constexpr T types[] = {{"float", ParamType::Float}, {"int", ParamType::Int},
                                           {"bool", ParamType::Bool}, {"trigger", ParamType::Trigger}};
             auto it = std::find_if(std::begin(types), std::end(types), [&](const T& t) { return type == t.n; });
-            if (it == std::end(types)) return fail(w + ".type", msg("'", type, "' is not float, int, bool or trigger"));
+            if (it == std::end(types)) return fail(w + ".type", concat("'", type, "' is not float, int, bool or trigger"));
             ap.type = it->t;
             if (p.contains("default")) {
                 const json& d = p["default"];
@@ -106,12 +98,12 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
     if (!j.contains("states") || !j["states"].is_array() || j["states"].empty() || j["states"].size() > kMaxItems)
         return fail("states", "needs a list of at least one state (at most 512)");
     for (std::size_t i = 0; i < j["states"].size(); ++i) {
-        const std::string w = msg("states[", i, "]");
+        const std::string w = concat("states[", i, "]");
         const json& s = j["states"][i];
         if (!s.is_object()) return fail(w, "a state is an object");
         AnimatorStateDef st;
         if (!text(s, "name", st.name)) return fail(w + ".name", "needs a name");
-        if (c->stateIndex(st.name) >= 0) return fail(w + ".name", msg("'", st.name, "' is declared twice"));
+        if (c->stateIndex(st.name) >= 0) return fail(w + ".name", concat("'", st.name, "' is declared twice"));
         if (s.contains("clip")) {
             if (!s["clip"].is_string()) return fail(w + ".clip", "must be a clip name");
             st.clip = s["clip"].get<std::string>();
@@ -122,7 +114,7 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
             if (!text(s, "speedParameter", pn)) return fail(w + ".speedParameter", "must name a float parameter");
             st.speedParam = c->paramIndex(pn);
             if (st.speedParam < 0 || c->params[st.speedParam].type != ParamType::Float)
-                return fail(w + ".speedParameter", msg("'", pn, "' is not a float parameter"));
+                return fail(w + ".speedParameter", concat("'", pn, "' is not a float parameter"));
         }
         if (s.contains("wrap")) {
             if (!s["wrap"].is_string() || !parseWrapMode(s["wrap"].get<std::string>(), st.wrap))
@@ -140,15 +132,15 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
         const json& ts = j["transitions"];
         if (!ts.is_array() || ts.size() > kMaxItems) return fail("transitions", "must be a list (at most 512)");
         for (std::size_t i = 0; i < ts.size(); ++i) {
-            const std::string w = msg("transitions[", i, "]");
+            const std::string w = concat("transitions[", i, "]");
             const json& t = ts[i];
             if (!t.is_object()) return fail(w, "a transition is an object");
             AnimatorTransition tr;
             std::string from, to;
             if (!text(t, "from", from)) return fail(w + ".from", "needs a state name or \"any\"");
             if (from == "any") tr.from = -1;
-            else if ((tr.from = c->stateIndex(from)) < 0) return fail(w + ".from", msg("no state '", from, "'"));
-            if (!text(t, "to", to) || (tr.to = c->stateIndex(to)) < 0) return fail(w + ".to", msg("no state '", to, "'"));
+            else if ((tr.from = c->stateIndex(from)) < 0) return fail(w + ".from", concat("no state '", from, "'"));
+            if (!text(t, "to", to) || (tr.to = c->stateIndex(to)) < 0) return fail(w + ".to", concat("no state '", to, "'"));
             if (t.contains("exitTime")) {
                 if (!finite(t["exitTime"], tr.exitTime) || tr.exitTime < 0) return fail(w + ".exitTime", "needs a number, 0 or more");
                 tr.hasExitTime = true;
@@ -163,13 +155,13 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
                 const json& cs = t["conditions"];
                 if (!cs.is_array() || cs.size() > 32) return fail(w + ".conditions", "must be a list (at most 32)");
                 for (std::size_t k = 0; k < cs.size(); ++k) {
-                    const std::string cw = msg(w, ".conditions[", k, "]");
+                    const std::string cw = concat(w, ".conditions[", k, "]");
                     const json& cj = cs[k];
                     if (!cj.is_object()) return fail(cw, "a condition is an object");
                     AnimatorCondition cond;
                     std::string pn, mode;
                     if (!text(cj, "parameter", pn) || (cond.param = c->paramIndex(pn)) < 0)
-                        return fail(cw + ".parameter", msg("no parameter '", pn, "'"));
+                        return fail(cw + ".parameter", concat("no parameter '", pn, "'"));
                     const ParamType pt = c->params[cond.param].type;
                     if (!text(cj, "mode", mode)) {
                         mode = (pt == ParamType::Bool || pt == ParamType::Trigger) ? "if" : "";
@@ -181,10 +173,10 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
                         {"greater", AnimatorCondition::Mode::Greater, true}, {"less", AnimatorCondition::Mode::Less, true},
                         {"equals", AnimatorCondition::Mode::Equals, true}, {"notEquals", AnimatorCondition::Mode::NotEquals, true}};
                     auto it = std::find_if(std::begin(modes), std::end(modes), [&](const M& m) { return mode == m.n; });
-                    if (it == std::end(modes)) return fail(cw + ".mode", msg("'", mode, "' is not if, ifNot, greater, less, equals or notEquals"));
+                    if (it == std::end(modes)) return fail(cw + ".mode", concat("'", mode, "' is not if, ifNot, greater, less, equals or notEquals"));
                     const bool numericParam = pt == ParamType::Float || pt == ParamType::Int;
                     if (it->numeric != numericParam)
-                        return fail(cw + ".mode", msg("'", mode, "' does not apply to parameter '", pn, "'"));
+                        return fail(cw + ".mode", concat("'", mode, "' does not apply to parameter '", pn, "'"));
                     if (pt == ParamType::Trigger && it->m == AnimatorCondition::Mode::IfNot)
                         return fail(cw + ".mode", "a trigger is only tested with if");
                     cond.mode = it->m;
@@ -204,7 +196,7 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view src
 std::shared_ptr<AnimatorController> loadAnimatorControllerFile(const std::string& path, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        error = msg(path, ": cannot open");
+        error = concat(path, ": cannot open");
         return nullptr;
     }
     std::string textBuf;

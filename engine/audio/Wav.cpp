@@ -1,20 +1,12 @@
 #include "engine/audio/Wav.h"
 
+#include "engine/core/Format.h"
+
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
 namespace nr {
-
-namespace {
-// Joins values into one message (the toolchain's standard library has no std::format yet).
-template <class... A>
-std::string msg(const A&... a) {
-    std::ostringstream o;
-    (o << ... << a);
-    return o.str();
-}
-}  // namespace
 
 namespace {
 
@@ -32,7 +24,7 @@ bool parseWav(std::span<const uint8_t> b, PcmData& out, std::string& error, cons
     out = PcmData{};
     const std::size_t n = b.size();
     if (n > limits.maxFileBytes) {
-        error = msg("file is ", n, " bytes, more than the ", limits.maxFileBytes, " a sound may have");
+        error = concat("file is ", n, " bytes, more than the ", limits.maxFileBytes, " a sound may have");
         return false;
     }
     if (n < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
@@ -71,24 +63,24 @@ bool parseWav(std::span<const uint8_t> b, PcmData& out, std::string& error, cons
                 return false;
             }
             if (format != kFormatPcm) {
-                error = msg("sample format ", format, " is not plain PCM");
+                error = concat("sample format ", format, " is not plain PCM");
                 return false;
             }
             if (channels != 1 && channels != 2) {
-                error = msg(channels, " channels; only mono and stereo play");
+                error = concat(channels, " channels; only mono and stereo play");
                 return false;
             }
             if (bits != 8 && bits != 16) {
-                error = msg(bits, " bits a sample; only 8 and 16 play");
+                error = concat(bits, " bits a sample; only 8 and 16 play");
                 return false;
             }
             if (rate < uint32_t(limits.minSampleRate) || rate > uint32_t(limits.maxSampleRate)) {
-                error = msg("sample rate ", rate, " Hz is out of range");
+                error = concat("sample rate ", rate, " Hz is out of range");
                 return false;
             }
             const uint32_t frameBytes = channels * (bits / 8u);
             if (blockAlign != 0 && blockAlign != frameBytes) {
-                error = msg("block alignment ", blockAlign, " does not match ", channels, " channels of ", bits, " bits");
+                error = concat("block alignment ", blockAlign, " does not match ", channels, " channels of ", bits, " bits");
                 return false;
             }
             uint64_t bytes = size;
@@ -122,7 +114,7 @@ bool parseWav(std::span<const uint8_t> b, PcmData& out, std::string& error, cons
 bool loadWavFile(const std::string& path, PcmData& out, std::string& error, const WavLimits& limits) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        error = msg(path, ": cannot open");
+        error = concat(path, ": cannot open");
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -136,13 +128,13 @@ bool loadWavFile(const std::string& path, PcmData& out, std::string& error, cons
     std::size_t got = tooBig ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     if (tooBig) {
-        error = msg(path, ": larger than ", limits.maxFileBytes, " bytes");
+        error = concat(path, ": larger than ", limits.maxFileBytes, " bytes");
         return false;
     }
     bytes.resize(got);
     std::string why;
     if (!parseWav(bytes, out, why, limits)) {
-        error = msg(path, ": ", why);
+        error = concat(path, ": ", why);
         return false;
     }
     return true;

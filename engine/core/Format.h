@@ -47,6 +47,13 @@ template <class A, class... R> void formatInto(std::string& out, std::string_vie
 }
 }  // namespace fmtdetail
 
+// Joins its arguments' text: concat("file is ", n, " bytes").
+template <class... A> std::string concat(const A&... a) {
+    std::string out;
+    (fmtdetail::appendOne(out, a), ...);
+    return out;
+}
+
 template <class... A> std::string format(std::string_view f, const A&... a) {
     std::string out;
     out.reserve(f.size() + 16 * sizeof...(A));
