@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace nr {
@@ -121,13 +121,11 @@ bool Prefs::load() {
         return false;
     }
     if (!fs::exists(path_, ec)) return true;
-    auto size = fs::file_size(path_, ec);
-    if (ec || size > kMaxFileBytes) {
-        setAside(path_, ec ? ec.message() : "file too large");
+    std::string text, why;
+    if (!readWholeFile(path_, kMaxFileBytes, text, why)) {
+        setAside(path_, why);
         return false;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         setAside(path_, "not a JSON object");

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshCache.h"
 
+#include "engine/core/Files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,25 +23,12 @@ constexpr size_t kKeepFiles = 32;                 // meshes kept in the folder, 
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
     std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    if (ec) {
+    if (!fs::exists(path, ec)) {
         why = "not cached yet";
         return false;
     }
-    if (size > kMaxCacheFile) {
-        why = "cache file too large";
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = "cache file unreadable";
-        return false;
-    }
-    out.resize(static_cast<size_t>(size));
-    size_t got = size ? std::fread(out.data(), 1, out.size(), f) : 0;
-    std::fclose(f);
-    if (got != out.size()) {
-        why = "cache file short read";
+    if (!readWholeFile(path, kMaxCacheFile, out, why)) {
+        why = "cache file unreadable: " + why;
         return false;
     }
     return true;

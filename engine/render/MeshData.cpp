@@ -1,5 +1,8 @@
 #include "engine/render/MeshData.h"
 
+#include "engine/core/Assets.h"
+#include "engine/core/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -222,25 +225,16 @@ bool decodeBase64(std::string_view in, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+// Buffers and pictures named by a model stay inside the data folder, by the same rule as every
+// other asset name.
 bool safeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
-    std::stringstream ss(name);
-    std::string part;
-    while (std::getline(ss, part, '/'))
-        if (part == ".." || part.find('\\') != std::string::npos) return false;
-    return true;
+    std::string why;
+    return Assets::isSafeName(name, why);
 }
 
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, size_t limit) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    f.seekg(0, std::ios::end);
-    std::streamoff size = f.tellg();
-    if (size < 0 || static_cast<size_t>(size) > limit) return false;
-    f.seekg(0);
-    out.resize(static_cast<size_t>(size));
-    f.read(reinterpret_cast<char*>(out.data()), size);
-    return static_cast<bool>(f) || size == 0;
+    std::string why;
+    return readWholeFile(path, limit, out, why);
 }
 
 size_t getIndex(const json& j, const char* key, size_t limit, const std::string& where) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/Layers.h"
@@ -35,13 +36,9 @@ std::string LoadError::text() const {
 }
 
 static std::string readFile(const std::string& path, std::string& err) {
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    if (ec) { err = "cannot read the file: " + ec.message(); return {}; }
-    if (size > kMaxFileBytes) { err = "file is larger than 32 MiB"; return {}; }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) { err = "cannot open the file"; return {}; }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readWholeFile(path, kMaxFileBytes, text, err)) return {};
+    return text;
 }
 
 static bool parseJson(const std::string& text, const std::string& file, json& out, std::vector<LoadError>& errs) {
