@@ -261,7 +261,8 @@ struct Renderer::Impl {
         Image noise = Image::filled(n, n, 0, 0, 0);
         std::vector<float> values(n * n);
         auto lattice = [](int x, int y, int s) {
-            std::uint32_t h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263 + s * 982451653);
+            // Unsigned: the hash wraps by design.
+            std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(s) * 982451653u;
             h = (h ^ (h >> 13)) * 1274126177u;
             return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
         };
