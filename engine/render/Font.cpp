@@ -143,7 +143,9 @@ constexpr Range kRanges[] = {
     {0x20, 0x5F},     // Basic Latin
     {0xA0, 0x60},     // Latin-1
     {0x400, 0x60},    // Cyrillic
-    {0x2010, 0x17},   // dashes, quotes, ellipsis
+    {0x2010, 0x2B},   // dashes, quotes, bullet, ellipsis, angle quotes
+    {0x2190, 4},      // arrows
+    {0x25A0, 0x30},   // squares, triangles, circles (the recording dot)
     {0x2116, 1},      // numero sign
     {0xFFFD, 1},      // replacement character
 };

@@ -51,17 +51,19 @@ protected:
     static void SetUpTestSuite() {
         std::string regular = Font::findFontFile(false, std::string(NR_SOURCE_DIR) + "/data");
         std::string bold = Font::findFontFile(true, std::string(NR_SOURCE_DIR) + "/data");
-        std::string err;
-        if (!regular.empty()) font_ = Font::load(regular, bold, &err).release();
+        if (!regular.empty()) font_ = Font::load(regular, bold, &loadError_).release();
     }
     static void TearDownTestSuite() { delete font_; }
     static Font* font_;
+    static std::string loadError_;  // "the glyph atlas is full" when the ranges outgrow it
 };
 Font* FontFixture::font_ = nullptr;
+std::string FontFixture::loadError_;
 
 TEST_F(FontFixture, SystemFontWithCyrillicIsFoundAndBaked) {
     ASSERT_NE(font_, nullptr) << "no font with Cyrillic letters on this machine (fonts-dejavu-core)";
-    for (char32_t cp : {U'A', U'z', U'Е', U'Д', U'я', U'ё', U'№', U'…'}) {
+    EXPECT_EQ(loadError_, "");
+    for (char32_t cp : {U'A', U'z', U'Е', U'Д', U'я', U'ё', U'№', U'…', U'●', U'›', U'«', U'▶', U'→'}) {
         EXPECT_TRUE(font_->hasGlyph(cp)) << static_cast<unsigned>(cp);
         EXPECT_TRUE(font_->hasGlyph(cp, true)) << static_cast<unsigned>(cp);
     }
