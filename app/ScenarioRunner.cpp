@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 static constexpr size_t kMaxScriptBytes = 4u << 20;
 static constexpr size_t kMaxLineWords = 64;
+// One command runs at most this many frames (over 9 hours of game at 60 frames a second), so a
+// mistyped count cannot hang a test run.
+static constexpr long long kMaxFramesPerCommand = 2000000;
 
 ScenarioRunner::ScenarioRunner(RunnerOptions opt, std::ostream& out) : opt_(std::move(opt)), out_(out) {
     if (opt_.prefsPath.empty()) {
@@ -236,16 +240,21 @@ bool ScenarioRunner::exec(const Line& l) {
         double s;
         if (!need(1, "advance SECONDS") || !needEngine()) return true;
         if (!parseNumber(w[1], s) || s < 0) { fail(l, "advance takes seconds"); return true; }
+        if (s / opt_.dt / std::max(engine_->time().timeScale, 1e-6f) > double(kMaxFramesPerCommand)) {
+            fail(l, "that is more than 2000000 frames; split it or raise --dt");
+            return true;
+        }
         if (engine_->time().timeScale <= 0) { fail(l, "time scale is 0: scaled time never advances (use frames N)"); return true; }
         double target = engine_->time().time + s;
         long long guard = 0;
-        while (engine_->time().time + 1e-7 < target && !engine_->quitRequested() && guard++ < 10000000) runFrame();
+        while (engine_->time().time + 1e-7 < target && !engine_->quitRequested() && guard++ < kMaxFramesPerCommand) runFrame();
         return true;
     }
     if (c == "frames") {
         double n;
         if (!need(1, "frames N") || !needEngine()) return true;
         if (!parseNumber(w[1], n) || n < 0) { fail(l, "frames takes a count"); return true; }
+        if (n > double(kMaxFramesPerCommand)) { fail(l, "that is more than 2000000 frames; split it"); return true; }
         for (long long i = 0; i < (long long)n; ++i) runFrame();
         return true;
     }
@@ -253,6 +262,7 @@ bool ScenarioRunner::exec(const Line& l) {
         if (!need(1, "until-scene NAME [SECONDS]") || !needEngine()) return true;
         double limit = 120;
         if (w.size() > 2 && !parseNumber(w[2], limit)) { fail(l, "until-scene NAME [SECONDS]"); return true; }
+        limit = std::min(limit, double(kMaxFramesPerCommand) * opt_.dt);
         double start = engine_->time().unscaledTime;
         while (engine_->scene()->name() != w[1]) {
             if (engine_->time().unscaledTime - start > limit + 1e-6 || engine_->quitRequested()) {
