@@ -44,15 +44,13 @@ void LevelBehaviour::playSound(const ObjectRef& carrier, const char* carrierFiel
                     object().scene().name(), type().name, object().path(), carrier->path(), carrierField, soundField);
         return;
     }
-    source->setClip(s);
-    source->playOneShot(s, volume);
+    source->setClipAndPlayOnce(s, volume);
 }
 
 void LevelBehaviour::playSound(const Ref<AudioSource>& source, const char* sourceField, const SoundRef& s,
                                const char* soundField, float volume) {
     if (!required(source, sourceField) || !required(s, soundField)) return;
-    source->setClip(s);
-    source->playOneShot(s, volume);
+    source->setClipAndPlayOnce(s, volume);
 }
 
 void LevelBehaviour::playClip(const ObjectRef& carrier, const char* carrierField, const ClipRef& c,

@@ -24,9 +24,7 @@ inline void playClip(AudioSource* source, const SoundClip& clip) {
 // Makes `clip` the source's own clip and plays it once at volume x `volume` (the camera view's
 // switch sounds, a button's sound).
 inline void setAndPlayOnce(AudioSource* source, const SoundClip& clip, float volume) {
-    if (!source || !clip) return;
-    source->setClip(clip);
-    source->playOneShot(clip, volume);
+    if (source && clip) source->setClipAndPlayOnce(clip, volume);
 }
 // The audio source carried by a scene object.
 inline AudioSource* sourceOn(const ObjectRef& o) { return o ? o->get<AudioSource>() : nullptr; }

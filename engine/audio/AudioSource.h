@@ -33,6 +33,12 @@ public:
     void play();
     // Lays `c` over whatever the source plays, at volume x volumeScale; stops nothing.
     void playOneShot(const AssetRef<AudioClip>& c, float volumeScale = 1);
+    // The game's usual button and event sound: makes `c` the source's clip, then plays it once
+    // over what plays, at volume x volumeScale.
+    void setClipAndPlayOnce(const AssetRef<AudioClip>& c, float volumeScale = 1) {
+        setClip(c);
+        playOneShot(c, volumeScale);
+    }
     // Silences the current sound and every one-shot.
     void stop();
     // True while the source's own clip or any one-shot has time left. Giving the source another
