@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Draws the greybox textures of "Intro" (tileable 256 x 256 PNGs, no third-party images):
-#   python3 data/textures/intro_textures.py data/textures
+#   python3 tools/textures/intro_textures.py data/textures
 # intro_planks (floorboards), intro_wallpaper (striped, stained), intro_plaster (ceilings, study),
 # intro_wood (doors, furniture), intro_tiles (kitchen floor). Pure Python: a PNG writer and value noise.
 import zlib, struct, random, math, sys
