@@ -1,21 +1,14 @@
 #pragma once
-// Gives the scene's camera one full battery as its object first shows, then removes itself.
-#include <memory>
-
-#include "engine/scene/Behaviour.h"
-#include "player/Battery.h"
+// Gives the scene's camera one full battery as its object first shows, then removes itself: a
+// battery pickup that picks itself up.
+#include "player/BatteryHolder.h"
 
 namespace nr {
 
-class BatteryStart : public Behaviour {
+class BatteryStart : public BatteryHolder {
     NR_TYPE(BatteryStart)
 public:
     void onStart() override;
-    virtual void PickUp();
-
-protected:
-    std::shared_ptr<Battery> m_battery;
-    bool handedOver_ = false;
 };
 
 }  // namespace nr
