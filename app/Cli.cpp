@@ -199,12 +199,17 @@ int nrMain(int argc, char** argv) {
 
     if (demo && script.empty()) script = data + "/demo/story.nrs";
 
+    // What every scripted run shares: the frame step, the seed, the data and the store.
+    auto runnerOptions = [&] {
+        nr::RunnerOptions o;
+        o.dt = dt;
+        o.seed = seed;
+        o.dataRoots = roots;
+        o.prefsPath = prefs;
+        return o;
+    };
     if (headless && !script.empty() && shot.empty()) {
-        nr::RunnerOptions opt;
-        opt.dt = dt;
-        opt.seed = seed;
-        opt.dataRoots = roots;
-        opt.prefsPath = prefs;
+        nr::RunnerOptions opt = runnerOptions();
         opt.printRoad = demo;
         if (demo) std::printf("Nightreel story demo: %s\n", script.c_str());
         nr::ScenarioRunner runner(opt, std::cout);
@@ -232,11 +237,7 @@ int nrMain(int argc, char** argv) {
             std::fprintf(stderr, "nightreel: no picture can be made: %s\n", err.c_str());
             return 1;
         }
-        nr::RunnerOptions opt;
-        opt.dt = dt;
-        opt.seed = seed;
-        opt.dataRoots = roots;
-        opt.prefsPath = prefs;
+        nr::RunnerOptions opt = runnerOptions();
         opt.afterFrame = [&session](nr::Engine& e) { session->afterFrame(e); };
         nr::ScenarioRunner runner(opt, std::cout);
         auto r = runner.runFile(script);
