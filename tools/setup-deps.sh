@@ -2,7 +2,7 @@
 # Installs the Debian packages Nightreel builds and runs with. Safe to run again: it only
 # calls apt-get when something is missing.
 set -euo pipefail
-PKGS=(cmake ninja-build g++ pkg-config
+PKGS=(cmake ninja-build g++ pkg-config ccache
       libbullet-dev librecast-dev libsdl2-dev libopenal-dev nlohmann-json3-dev
       libglm-dev libstb-dev libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libosmesa6-dev
       libgtest-dev libgmock-dev libbenchmark-dev
