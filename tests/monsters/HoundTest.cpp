@@ -44,14 +44,15 @@ TEST_P(HoundSensing, LowHealthFleesAndEnoughHealthChases) {
     open(hound(R"(, "Health": )" + std::to_string(GetParam().health)));
     frames(2);
     EXPECT_EQ(state(), State::Patrolling);
-    place("Player", {0, 0, 3});
+    place("Player", {0, 0, 5.5f});  // sensed, out of bite range
     frames(2);
     EXPECT_EQ(state(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HoundSensing, ::testing::Values(
     Sense{25.0f, State::Escape},   // 25 counts as low
-    Sense{25.5f, State::Chase}, Sense{100.0f, State::Chase}, Sense{3.0f, State::Escape}));
+    Sense{25.5f, State::Chase}, Sense{100.0f, State::Chase}, Sense{3.0f, State::Escape}),
+    [](const auto& info) { return "Health" + std::to_string(int(info.param.health * 10)); });
 
 TEST_F(Hound, TheFlightEndsAtAPointTenMetresFromThePlayerAndRegenerationTakesTwentyFiveSeconds) {
     open(hound(R"(, "Health": 25)"));
