@@ -13,7 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 
-// Counts every allocation of the process, to show that a steady frame makes none.
+// Counts every allocation of the process, to show that a steady frame makes none (GCC takes the
+// malloc behind it for a mismatched pair).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> gAllocs{0};
 void* operator new(std::size_t n) {
     ++gAllocs;
@@ -55,8 +57,10 @@ NR_REGISTER(BenchTicker, "Behaviour")
 NR_REGISTER(BenchIdle, "Behaviour", NR_FIELD(value))
 NR_REGISTER(BenchSeq, "Behaviour")
 
-static std::string sceneJson(int objects, const char* type) {
+static std::string sceneJson(int objects, const char* type, bool camera = false) {
     std::string s = R"({"objects": [)";
+    // A camera found by its tag, as most shipped scenes have it: the hover pick asks for it.
+    if (camera) s += R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},)";
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",";
         s += R"({"name": "O)" + std::to_string(i) + R"(", "position": [1, 2, 3], "components": [{"type": ")" + type +
@@ -67,9 +71,9 @@ static std::string sceneJson(int objects, const char* type) {
 
 struct World {
     Engine engine;
-    World(int n, const char* type) : engine(EngineConfig{}) {
+    World(int n, const char* type, bool camera = false) : engine(EngineConfig{}) {
         log().setEcho(false);
-        auto r = loadSceneText(sceneJson(n, type), "bench.json", "Bench");
+        auto r = loadSceneText(sceneJson(n, type, camera), "bench.json", "Bench");
         engine.openLoadedScene(std::move(r.scene));
         engine.frame(1.0f / 60);
     }
@@ -116,6 +120,35 @@ static void BM_IdleFrameAllocations(benchmark::State& st) {
     st.counters["allocs_per_frame"] = double(gAllocs.load() - before) / double(frames);
 }
 BENCHMARK(BM_IdleFrameAllocations);
+
+// Whole frames of a scene with a camera: N idle objects (no per-frame hook) or N behaviours with a
+// per-frame hook. The figure to read is per_object (the frame's time over N, in seconds).
+static void wholeFrames(benchmark::State& st, const char* type) {
+    World w(int(st.range(0)), type, true);
+    for (int i = 0; i < 120; ++i) w.engine.frame(1.0f / 60);
+    for (auto _ : st) w.engine.frame(1.0f / 60);
+    st.counters["per_object"] = benchmark::Counter(double(st.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                benchmark::Counter::kInvert);
+}
+static void BM_FrameIdleObjects(benchmark::State& st) { wholeFrames(st, "BenchIdle"); }
+BENCHMARK(BM_FrameIdleObjects)->Arg(1000)->Arg(10000);
+static void BM_FrameTickingBehaviours(benchmark::State& st) { wholeFrames(st, "BenchTicker"); }
+BENCHMARK(BM_FrameTickingBehaviours)->Arg(1000)->Arg(10000);
+
+// Closing a scene of many root objects (a level's props), hooks and all.
+static void BM_Unload10000Roots(benchmark::State& st) {
+    log().setEcho(false);
+    Engine engine{EngineConfig{}};
+    std::string text = sceneJson(10000, "BenchIdle");
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto r = loadSceneText(text, "bench.json", "Bench");
+        engine.openLoadedScene(std::move(r.scene));
+        st.ResumeTiming();
+        engine.openLoadedScene(std::make_unique<Scene>("Empty"));
+    }
+}
+BENCHMARK(BM_Unload10000Roots)->Unit(benchmark::kMillisecond);
 
 static void BM_Load1000ObjectScene(benchmark::State& st) {
     log().setEcho(false);

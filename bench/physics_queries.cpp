@@ -79,6 +79,10 @@ struct Probe {
     Vec3 origin, dir;
 };
 
+// Enough probes that no ray repeats within a measurement: a ray cast again walks tree nodes that
+// are still in the cache and reads much faster than a game's fresh rays do.
+constexpr size_t kProbes = size_t(1) << 18;
+
 std::vector<Probe> probes(int n) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-29.5f, 29.5f), a(0, 2 * kPi), y(0.3f, 2.5f);
@@ -93,12 +97,12 @@ std::vector<Probe> probes(int n) {
 void BM_Raycast3m(benchmark::State& state) {
     Level& l = level();
     const uint32_t mask = state.range(0) ? (1u << kWalls) | (1u << kFurniture) : kDefaultRaycastLayers;
-    auto ps = probes(1024);
+    auto ps = probes(int(kProbes));
     size_t i = 0;
     int hits = 0;
     RayHit hit;
     for (auto _ : state) {
-        const Probe& p = ps[i++ & 1023];
+        const Probe& p = ps[i++ & (kProbes - 1)];
         hits += l.world.raycast(p.origin, p.dir, 3.0f, mask, &hit);
         benchmark::DoNotOptimize(hit);
     }
@@ -109,10 +113,10 @@ BENCHMARK(BM_Raycast3m)->Arg(1)->Arg(0);
 
 void BM_Linecast(benchmark::State& state) {
     Level& l = level();
-    auto ps = probes(1024);
+    auto ps = probes(int(kProbes));
     size_t i = 0;
     for (auto _ : state) {
-        const Probe& p = ps[i++ & 1023];
+        const Probe& p = ps[i++ & (kProbes - 1)];
         benchmark::DoNotOptimize(l.world.linecast(p.origin, p.origin + p.dir * float(state.range(0)), 1u << kWalls));
     }
 }
@@ -122,14 +126,14 @@ void BM_SphereOverlap(benchmark::State& state) {
     Level& l = level();
     const float radius = float(state.range(0));
     const uint32_t mask = (1u << kWalls) | (1u << kFurniture) | (1u << kProps);
-    auto ps = probes(1024);
+    auto ps = probes(int(kProbes));
     std::vector<BodyId> out;
     out.reserve(256);
     size_t i = 0;
     size_t found = 0;
     for (auto _ : state) {
         out.clear();
-        const Probe& p = ps[i++ & 1023];
+        const Probe& p = ps[i++ & (kProbes - 1)];
         found += size_t(l.world.overlapSphere(p.origin, radius, mask, out));
         benchmark::DoNotOptimize(out.data());
     }

@@ -1,0 +1,146 @@
+// Every shipped scene, headless, as the player meets it: the scene is opened, run for three seconds
+// to settle (fades, first sequences, resting props), then timed frame by frame. Each scene also
+// reports its heap allocations per frame; the steady state of every scene allocates nothing.
+//
+// Scenes with a player are also timed walking: forward held, the view turning slowly, so the
+// motor slides along walls and the triggers on the way report.
+//
+// A scene that changes itself (a loading screen, the logo that leads to the menu) is opened again
+// outside the timing whenever it has left; frames that changed the scene are neither timed as
+// steady nor counted for allocations (the `reopened` counter says how often that happened).
+//
+//   build/bench/bench_levels --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bench/bench_levels --benchmark_filter='Intro'
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "flow/FadeInOut.h"
+
+// Counts every allocation of the process (GCC takes the malloc behind it for a mismatch).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long long> gAllocs{0};
+void* operator new(std::size_t n) {
+    gAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kSettleFrames = 180;
+constexpr int kTimedFrames = 600;
+
+std::string dataDir() { return std::string(NR_SOURCE_DIR) + "/data"; }
+
+struct Run {
+    std::unique_ptr<nr::Engine> engine;
+    std::string scene;
+    bool walking = false;
+    long long changes = 0;
+
+    bool open() {
+        engine.reset();
+        nr::FadeInOut::resetShared();
+        nr::EngineConfig cfg;
+        cfg.dataRoots = {dataDir()};
+        cfg.headless = true;
+        engine = std::make_unique<nr::Engine>(cfg);
+        if (!engine->openScene(scene)) return false;
+        for (int i = 0; i < kSettleFrames; ++i) frame();
+        changes = engine->sceneChanges();
+        return true;
+    }
+    void frame() {
+        if (walking) {
+            // Forward held, the view turning a little every frame: along walls and round corners.
+            engine->input().keyEvent('w', true);
+            engine->input().addLook({1.5f, 0});
+        }
+        engine->frame(kDt);
+    }
+    bool left() const { return engine->sceneChanges() != changes || engine->quitRequested(); }
+};
+
+void runScene(benchmark::State& st, const std::string& scene, bool walking) {
+    nr::log().setEcho(false);
+    Run r;
+    r.scene = scene;
+    r.walking = walking;
+    if (!r.open()) {
+        st.SkipWithError("the scene did not open");
+        return;
+    }
+    long long steadyFrames = 0, steadyAllocs = 0, reopened = 0;
+    for (auto _ : st) {
+        long long before = gAllocs.load(std::memory_order_relaxed);
+        r.frame();
+        long long made = gAllocs.load(std::memory_order_relaxed) - before;
+        if (!r.left()) {
+            ++steadyFrames;
+            steadyAllocs += made;
+            continue;
+        }
+        st.PauseTiming();
+        ++reopened;
+        if (!r.open()) {
+            st.ResumeTiming();
+            st.SkipWithError("the scene did not open again");
+            break;
+        }
+        st.ResumeTiming();
+    }
+    st.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
+    st.counters["reopened"] = double(reopened);
+    st.counters["objects"] = r.engine && r.engine->scene() ? double(r.engine->scene()->objectCount()) : 0.0;
+    r.engine.reset();
+}
+
+bool hasPlayer(const fs::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Placed directly or through the player's template.
+    return text.find("\"CharacterMotor\"") != std::string::npos || text.find("\"prefab\": \"player\"") != std::string::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dataDir() + "/scenes"))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        std::string name = f.stem().string();
+        benchmark::RegisterBenchmark(("BM_Scene/" + name).c_str(),
+                                     [name](benchmark::State& st) { runScene(st, name, false); })
+            ->Iterations(kTimedFrames)
+            ->Unit(benchmark::kMicrosecond);
+        if (hasPlayer(f))
+            benchmark::RegisterBenchmark(("BM_SceneWalking/" + name).c_str(),
+                                         [name](benchmark::State& st) { runScene(st, name, true); })
+                ->Iterations(kTimedFrames)
+                ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
