@@ -51,6 +51,9 @@ Options:
                       fields (kind and default) and operations; or only those of NAME
   --quiet             only warnings and errors on stderr
   --help              this text
+
+Exit status: 0 success; 1 a failed expectation or a problem found; 2 a bad command line;
+3 the final save of the preference store failed.
 )";
 
 std::string defaultDataDir() {
@@ -118,6 +121,14 @@ int printTypes(const std::string& only) {
         return 1;
     }
     return 0;
+}
+
+// Progress that did not reach the disk is a failure the player's launcher must see.
+constexpr int kExitSaveFailed = 3;
+int finalSaveFailed(const std::string& prefs) {
+    std::fprintf(stderr, "nightreel: the preference store %s%s%s could not be saved at quit (the log says why)\n",
+                 prefs.empty() ? "" : "\"", prefs.empty() ? "of this run" : prefs.c_str(), prefs.empty() ? "" : "\"");
+    return kExitSaveFailed;
 }
 
 }  // namespace
@@ -220,6 +231,7 @@ int nrMain(int argc, char** argv) {
             std::printf("\n");
         }
         std::printf("%d passed, %d failed\n", r.passed, r.failed);
+        if (r.failed == 0 && !r.parseError && r.saveFailed) return finalSaveFailed(prefs);
         return r.failed == 0 && !r.parseError ? 0 : 1;
     }
     if (!shot.empty() && !script.empty()) {
@@ -284,6 +296,6 @@ int nrMain(int argc, char** argv) {
     fo.scriptPath = script;
     fo.offscreen = offscreen || (headless && !shot.empty());
     int rc = fe(engine, fo);
-    engine.persist();
+    if (!engine.persist() && rc == 0) return finalSaveFailed(prefs);
     return rc;
 }

@@ -42,7 +42,7 @@ ScenarioRunner::~ScenarioRunner() {
     if (!tempPrefs_.empty()) {
         std::error_code ec;
         fs::remove(tempPrefs_, ec);
-        fs::remove(tempPrefs_ + ".tmp", ec);
+        fs::remove(tempPrefs_ + ".lock", ec);
     }
 }
 
@@ -109,7 +109,7 @@ Prefs& ScenarioRunner::store() {
 
 void ScenarioRunner::shutdown() {
     if (!engine_) return;
-    engine_->persist();
+    if (!engine_->persist()) result_.saveFailed = true;
     engine_.reset();
 }
 

@@ -24,6 +24,7 @@ struct ScenarioResult {
     int passed = 0;
     int failed = 0;
     bool parseError = false;
+    bool saveFailed = false;  // the store could not be saved when the game ended
     std::vector<std::string> road;  // scenes opened, in order
 };
 

@@ -282,7 +282,7 @@ void Engine::setDisplay(int w, int h) {
     render_.renderHeight = render_.displayHeight;
 }
 
-void Engine::persist() { prefs_.saveIfDirty(); }
+bool Engine::persist() { return prefs_.saveIfDirty(); }
 
 // [SECTION] awaiting a load ------------------------------------------------------------------------
 void SceneLoadRequest::await_suspend(Sequence::Handle h) const {

@@ -84,7 +84,7 @@ public:
     void setResolution(int w, int h, bool fullScreenWindow);
     void setDisplay(int w, int h);
     // Saves what must survive: called on a clean quit and when the app goes to the background.
-    void persist();
+    bool persist();  // saves the store if it changed; false when that save failed
 
     // The world ray under a screen point (pixels, origin top-left), from the main camera; false
     // when the scene has no camera.
