@@ -22,8 +22,22 @@ void LevelBehaviour::destroyObject(const ObjectRef& o, const char* field) {
 
 void LevelBehaviour::componentOn(const ObjectRef& o, const char* field, std::string_view type, bool on) {
     if (!required(o, field)) return;
+    bool found = false;
     for (auto& c : o->components())
-        if (!c->isDestroyed() && c->type().isA(type)) c->setEnabled(on);
+        if (!c->isDestroyed() && c->type().isA(type)) {
+            c->setEnabled(on);
+            found = true;
+        }
+    if (!found) missingComponent(*o, field, std::string("no ") + std::string(type), on ? "switching on skipped" : "switching off skipped");
+}
+
+void LevelBehaviour::missingComponent(const Object& carrier, const char* field, std::string_view what,
+                                      std::string_view skipped) {
+    for (const Reported& r : reportedMissing_)
+        if (r.field == field && r.what == what) return;
+    reportedMissing_.push_back({field, std::string(what)});
+    log().error("{}: {} on \"{}\": \"{}\" ({}) has {}; {}", object().scene().name(), type().name, object().path(),
+                carrier.path(), field, what, skipped);
 }
 
 void LevelBehaviour::colliderOn(const ObjectRef& o, const char* field, bool on) {
@@ -40,8 +54,7 @@ void LevelBehaviour::playSound(const ObjectRef& carrier, const char* carrierFiel
     if (!required(carrier, carrierField) || !required(s, soundField)) return;
     auto* source = carrier->get<AudioSource>();
     if (!source) {
-        log().error("{}: {} on \"{}\": \"{}\" ({}) has no audio source; sound \"{}\" skipped",
-                    object().scene().name(), type().name, object().path(), carrier->path(), carrierField, soundField);
+        missingComponent(*carrier, carrierField, "no audio source", std::string("sound \"") + soundField + "\" skipped");
         return;
     }
     source->setClipAndPlayOnce(s, volume);
@@ -58,8 +71,7 @@ void LevelBehaviour::playClip(const ObjectRef& carrier, const char* carrierField
     if (!required(carrier, carrierField) || !required(c, clipField)) return;
     auto* anim = carrier->get<Animation>();
     if (!anim) {
-        log().error("{}: {} on \"{}\": \"{}\" ({}) has no clip player; motion \"{}\" skipped",
-                    object().scene().name(), type().name, object().path(), carrier->path(), carrierField, clipField);
+        missingComponent(*carrier, carrierField, "no clip player", std::string("motion \"") + clipField + "\" skipped");
         return;
     }
     anim->play(c);

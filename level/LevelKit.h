@@ -8,6 +8,7 @@
 // Pass the field together with its name: show(LV(Dialog1START)).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
@@ -51,6 +52,13 @@ protected:
     // Seconds; 0 when the clip is not set.
     float clipLength(const ClipRef& c, const char* clipField) const;
 
+    // The object a field names lacks the component a step needs: one line, the first time for
+    // that field (steps that run every frame would otherwise repeat it sixty times a second).
+    void missingComponent(const Object& carrier, const char* field, std::string_view what, std::string_view skipped);
+
+private:
+    struct Reported { const char* field; std::string what; };
+    std::vector<Reported> reportedMissing_;  // field (by its literal's address) and what it lacked
 };
 
 }  // namespace nr

@@ -19,6 +19,10 @@ void SL::awake() {
 
 void SL::noiseOn(const Ref<Camera>& cam, const char* field, bool on) {
     if (!required(cam, field)) return;
+    if (!cam->object().get<NoiseAndScratches>()) {
+        missingComponent(cam->object(), field, "no NoiseAndScratches", "its noise skipped");
+        return;
+    }
     for (auto* fx : cam->object().getAll<NoiseAndScratches>()) fx->setEnabled(on);
 }
 

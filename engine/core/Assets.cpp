@@ -75,6 +75,12 @@ std::string Assets::resolve(std::string_view kindName, std::string_view name, st
 std::shared_ptr<const Asset> Assets::load(std::string_view kindName, std::string_view name, std::string& err) {
     std::string key = std::string(kindName) + ":" + std::string(name);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (kindName == Texture::kKind && Texture::isBuiltIn(name)) {
+        auto t = std::make_shared<Texture>();
+        t->name = std::string(name);
+        cache_[key] = t;
+        return t;
+    }
     std::string path = resolve(kindName, name, err);
     if (path.empty()) return nullptr;
     const AssetKind* k = kind(kindName);

@@ -22,6 +22,10 @@ public:
 class Texture : public Asset {
 public:
     static constexpr const char* kKind = "texture";
+    // The renderer makes these in code; they have no file. Any other name keeps the safe-name rule.
+    static bool isBuiltIn(std::string_view name) {
+        return name == "#white" || name == "#black" || name == "#noise" || name == "#checker";
+    }
 };
 
 struct AssetKind {

@@ -45,6 +45,8 @@ TEST_F(LoaderTest, BrokenScenesAreRefusedWithFilePlaceAndCause) {
         {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "picture": "../../etc/passwd"}]}]})", "/objects/0/components/0/picture", "must stay inside the data folder"},
         {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "picture": "/etc/passwd"}]}]})", "/objects/0/components/0/picture", "absolute path"},
         {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "picture": "no_such_picture"}]}]})", "/objects/0/components/0/picture", "no texture named \"no_such_picture\""},
+        // Only the renderer's own four are built in; any other "#" name keeps the safe-name rule.
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "picture": "#grey"}]}]})", "/objects/0/components/0/picture", "holds a character other than"},
         {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "onDone": [{"target": "A"}]}]}]})", "/objects/0/components/0/onDone/0", "expects {\"target\""},
         {R"({"objects": [{"name": "A", "layer": "NoLayer"}]})", "/objects/0/layer", "layer name"},
         {R"({"objects": [{"name": "A/B"}]})", "/objects/0/name", "without \"/\""},
@@ -93,6 +95,16 @@ TEST_F(LoaderTest, FieldsReferencesAndBindingsLoad) {
     EXPECT_NEAR((a->forward() - Vec3{1, 0, 0}).length(), 0, 1e-5);
     EXPECT_FALSE(s.find("B/C")->activeInHierarchy());
     EXPECT_EQ(s.findWithTag("Player"), a);
+}
+
+TEST_F(LoaderTest, SceneDataNamesTheBuiltInTextures) {
+    for (const char* name : {"#white", "#black", "#noise", "#checker"}) {
+        std::string json = std::string(R"({"objects": [{"name": "A", "components": [
+            {"type": "LoadProbe", "other": "A", "picture": ")") + name + R"("}]}]})";
+        auto r = loadSceneText(json, "builtin.json", "Test");
+        ASSERT_NE(r.scene, nullptr) << name << ": " << (r.errors.empty() ? "" : r.errors.front().text());
+        EXPECT_EQ(r.scene->find("A")->get<LoadProbe>()->picture.name(), name);
+    }
 }
 
 TEST_F(LoaderTest, HostileInputIsBoundedNotFatal) {

@@ -75,3 +75,23 @@ TEST_F(MissingFields, TheLinterNamesEveryUnsetReferenceTheStepsNeed) {
 }
 
 }  // namespace nr::test
+
+namespace nr::test {
+
+// A field that names an object lacking the component its step switches is reported once, like an
+// unset field, however often the step runs.
+TEST_F(MissingFields, AnObjectLackingTheComponentAStepSwitchesIsReportedOnce) {
+    Scene& s = open(R"({"name": "Target", "position": [0, 0, 20]},
+            {"name": "Plain", "components": [{"type": "Camera"}]},
+            {"name": "Elis", "components": [{"type": "SL", "player": "Target", "playerTarget": "Target",
+                                              "PlayerCamera2": "Plain"}]},
+            {"name": "Doll"},
+            {"name": "Horror", "components": [{"type": "AnimatorL3", "Kukla": "Doll"}]})");
+    seconds(2);
+    EXPECT_EQ(logLines("SL on \"Elis\": \"Plain\" (PlayerCamera2) has no NoiseAndScratches; its noise skipped"), 1);
+    sendMessage(s.find("Horror"), "starthorror");
+    EXPECT_EQ(logLines("AnimatorL3 on \"Horror\": \"Doll\" (Kukla) has no Animator; switching on skipped"), 1);
+    EXPECT_EQ(logLines("AnimatorL3 on \"Horror\": \"Doll\" (Kukla) has no KuklaSound; switching on skipped"), 1);
+}
+
+}  // namespace nr::test
