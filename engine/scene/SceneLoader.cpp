@@ -636,6 +636,13 @@ static std::vector<DataCheck>& dataChecks() {
 
 DataCheckRegistration::DataCheckRegistration(DataCheck fn) { dataChecks().push_back(fn); }
 
+static std::vector<SceneCheck>& sceneChecks() {
+    static std::vector<SceneCheck> v;
+    return v;
+}
+
+SceneCheckRegistration::SceneCheckRegistration(SceneCheck fn) { sceneChecks().push_back(fn); }
+
 std::vector<LoadError> checkDataFolder(const std::string& root) {
     std::vector<LoadError> all;
     std::error_code ec;
@@ -656,7 +663,10 @@ std::vector<LoadError> checkDataFolder(const std::string& root) {
         if (rel.rfind("scenes/", 0) == 0) {
             auto r = loadSceneFile(f.string(), f.stem().string());
             for (auto& e : r.errors) all.push_back(e);
-            if (r.scene) lintRequired(*r.scene, all, f.string());
+            if (r.scene) {
+                lintRequired(*r.scene, all, f.string());
+                for (SceneCheck check : sceneChecks()) check(*r.scene, f.string(), all);
+            }
         } else {
             std::string err;
             std::string text = readFile(f.string(), err);

@@ -43,4 +43,11 @@ struct DataCheckRegistration {
     explicit DataCheckRegistration(DataCheck fn);
 };
 
+// A rule about what a loaded scene holds (a game's "every level with a player also has ..."), run
+// by checkDataFolder on each scene file that loads; adds its problems to `out`.
+using SceneCheck = void (*)(Scene& scene, const std::string& file, std::vector<LoadError>& out);
+struct SceneCheckRegistration {
+    explicit SceneCheckRegistration(SceneCheck fn);
+};
+
 }  // namespace nr

@@ -95,3 +95,25 @@ TEST_F(MissingFields, AnObjectLackingTheComponentAStepSwitchesIsReportedOnce) {
 }
 
 }  // namespace nr::test
+
+namespace nr::test {
+
+TEST_F(MissingFields, TheLinterHoldsTheScenesToTheirRules) {
+    std::vector<std::string> texts;
+    for (auto& e : checkDataFolder(std::string(NR_TEST_DIR) + "/level/lint"))
+        if (e.file.find("LintRules.json") != std::string::npos) texts.push_back(e.where + ": " + e.what);
+    auto count = [&](const std::string& s) {
+        int n = 0;
+        for (auto& t : texts) n += t.find(s) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("Bare: the player needs the stored look sensitivity"), 1);
+    EXPECT_EQ(count("Bare: the player needs the stored quality's looks"), 1);
+    EXPECT_EQ(count("Bare: the player needs the stamina limit"), 1);
+    EXPECT_EQ(count("Kept: "), 0) << "a player given its settings passes";
+    EXPECT_EQ(count("End8's \"SaveCamera\" names \"SaveCamera\", which has no SaveData"), 1);
+    EXPECT_EQ(count("Zapiska1 plays its sound on \"Note\", which its \"ZP\" hides"), 1);
+    EXPECT_EQ(count("Zapiska2 plays its sound"), 0);
+}
+
+}  // namespace nr::test
