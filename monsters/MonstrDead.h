@@ -1,0 +1,20 @@
+#pragma once
+// A one-shot volume that a monster walks into: shows `onl`, hides `offl`, and goes.
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class MonstrDead : public Behaviour {
+    NR_TYPE(MonstrDead)
+public:
+    ObjectRef onl;
+    ObjectRef offl;
+
+    void onTriggerEnter(Collider& other) override;
+    bool triggerEnter() const { return triggerEnter_; }
+
+private:
+    bool triggerEnter_ = false;
+};
+
+}  // namespace nr
