@@ -1,0 +1,14 @@
+#include "monsters/AlmaLook.h"
+
+namespace nr {
+
+NR_REGISTER(AlmaLook, "LevelBehaviour", NR_REQUIRED(Alma), NR_OP(Alma1))
+
+void AlmaLook::onStart() { start("Alma1", Alma1()); }
+
+Sequence AlmaLook::Alma1() {
+    co_await wait(10);
+    componentOn(LV(Alma), "Look", true);
+}
+
+}  // namespace nr

@@ -1,0 +1,9 @@
+#include "monsters/MMAnim.h"
+
+namespace nr {
+
+NR_REGISTER(MMAnim, "LevelBehaviour", NR_REQUIRED(Maniken), NR_REQUIRED(ManikenAnim))
+
+void MMAnim::onStart() { playClip(LV(Maniken), LV(ManikenAnim)); }
+
+}  // namespace nr

@@ -1,0 +1,34 @@
+#include "monsters/WoronZad.h"
+
+namespace nr {
+
+NR_REGISTER(WoronZad, "LevelBehaviour",
+    NR_REQUIRED(Woron), NR_REQUIRED(WorAnimIdle), NR_REQUIRED(WorAnimIdle2), NR_REQUIRED(Sound), NR_REQUIRED(SaundOpen),
+    NR_OP(wor), NR_OP(wor2), NR_OP(wor3), NR_OP(wor4))
+
+void WoronZad::onStart() {
+    if (!required(LV(WorAnimIdle)) || !required(LV(WorAnimIdle2))) return;  // the loop would report it every frame
+    start("wor", wor());
+}
+
+Sequence WoronZad::wor() {
+    playClip(LV(Woron), LV(WorAnimIdle2));
+    co_await wait(clipLength(LV(WorAnimIdle2)));
+    start("wor2", wor2());
+}
+
+Sequence WoronZad::wor2() {
+    playClip(LV(Woron), LV(WorAnimIdle));
+    co_await wait(clipLength(LV(WorAnimIdle)));
+    start("wor3", wor3());
+}
+
+Sequence WoronZad::wor3() {
+    playSound(LV(Sound), LV(SaundOpen), 0.6f);
+    co_await wait(2.18f);
+    wor4();
+}
+
+void WoronZad::wor4() { start("wor", wor()); }
+
+}  // namespace nr
