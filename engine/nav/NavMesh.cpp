@@ -443,10 +443,39 @@ uint64_t checksum(const FileHeader& header, const uint8_t* data, size_t n) {
     return h.h;
 }
 
-int align4(int x) { return (x + 3) & ~3; }
+long long align4(long long x) { return (x + 3) & ~3LL; }
 
-// Detour trusts tile bytes completely; check every count and index it will follow before it sees
-// them, so a damaged cache file is a rebuild and never a crash.
+// Where each array of a tile starts, in 64-bit arithmetic so no count can wrap it.
+struct TileLayout {
+    long long verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMesh, end;
+    explicit TileLayout(const dtMeshHeader& h) {
+        verts = align4(static_cast<long long>(sizeof(dtMeshHeader)));
+        polys = verts + align4(12LL * h.vertCount);
+        links = polys + align4(static_cast<long long>(sizeof(dtPoly)) * h.polyCount);
+        detailMeshes = links + align4(static_cast<long long>(sizeof(dtLink)) * h.maxLinkCount);
+        detailVerts = detailMeshes + align4(static_cast<long long>(sizeof(dtPolyDetail)) * h.detailMeshCount);
+        detailTris = detailVerts + align4(12LL * h.detailVertCount);
+        bvTree = detailTris + align4(4LL * h.detailTriCount);
+        offMesh = bvTree + align4(static_cast<long long>(sizeof(dtBVNode)) * h.bvNodeCount);
+        end = offMesh + align4(static_cast<long long>(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
+    }
+};
+
+template <class T> T at(const std::vector<uint8_t>& blob, long long offset, long long index) {
+    T v;
+    std::memcpy(&v, blob.data() + offset + index * static_cast<long long>(sizeof(T)), sizeof v);
+    return v;
+}
+
+// A cache file is written outside the data folder and its checksum is anyone's to recompute:
+// every coordinate a query will measure must be an ordinary number inside the world (a NaN
+// distance makes Detour's search revisit its nodes for ever), and far from the float range's end.
+constexpr float kMaxCoordinate = 1.0e6f;
+bool plausible(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool plausible(const float* v) { return plausible(v[0]) && plausible(v[1]) && plausible(v[2]); }
+
+// Detour trusts tile bytes completely; check every count, index and coordinate it will follow
+// before it sees them, so a damaged or crafted cache file is a rebuild and never a crash or a hang.
 bool validTile(const std::vector<uint8_t>& blob, std::string* error) {
     if (blob.size() < sizeof(dtMeshHeader)) return fail(error, "navmesh data: truncated header");
     dtMeshHeader h;
@@ -456,62 +485,75 @@ bool validTile(const std::vector<uint8_t>& blob, std::string* error) {
                           h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 22)) return fail(error, "navmesh data: implausible counts");
-    if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.offMeshConCount != h.polyCount - h.offMeshBase ||
-        h.detailMeshCount != h.offMeshBase)
+    if (h.offMeshBase < 1 || h.offMeshBase > h.polyCount || h.offMeshConCount != h.polyCount - h.offMeshBase ||
+        h.detailMeshCount != h.offMeshBase || h.vertCount < 3 || h.maxLinkCount < 1)
         return fail(error, "navmesh data: inconsistent counts");
-    long long size = align4(sizeof(dtMeshHeader)) + align4(int(sizeof(float) * 3 * h.vertCount)) +
-                     align4(int(sizeof(dtPoly) * h.polyCount)) + align4(int(sizeof(dtLink) * h.maxLinkCount)) +
-                     align4(int(sizeof(dtPolyDetail) * h.detailMeshCount)) +
-                     align4(int(sizeof(float) * 3 * h.detailVertCount)) + align4(4 * h.detailTriCount) +
-                     align4(int(sizeof(dtBVNode) * h.bvNodeCount)) +
-                     align4(int(sizeof(dtOffMeshConnection) * h.offMeshConCount));
-    if (size != static_cast<long long>(blob.size())) return fail(error, "navmesh data: size does not match its header");
+    // One tile at the origin of its own grid, as the builder writes it.
+    if (h.x != 0 || h.y != 0 || h.layer != 0) return fail(error, "navmesh data: not a single tile");
+    if (!plausible(h.bmin) || !plausible(h.bmax) || !(h.bmin[0] < h.bmax[0]) || !(h.bmin[1] <= h.bmax[1]) ||
+        !(h.bmin[2] < h.bmax[2]))
+        return fail(error, "navmesh data: bounds out of range");
+    if (!(h.walkableHeight >= 0 && h.walkableHeight <= kMaxCoordinate) || !(h.walkableRadius >= 0 && h.walkableRadius <= kMaxCoordinate) ||
+        !(h.walkableClimb >= 0 && h.walkableClimb <= kMaxCoordinate))
+        return fail(error, "navmesh data: agent sizes out of range");
+    // The bv-tree quantizes positions inside the bounds to 16 bits.
+    for (int k = 0; k < 3; ++k)
+        if (!(h.bvQuantFactor > 0) || !(h.bvQuantFactor * (h.bmax[k] - h.bmin[k]) <= 65535.0f))
+            return fail(error, "navmesh data: bv-tree scale out of range");
+    const TileLayout L(h);
+    if (L.end != static_cast<long long>(blob.size())) return fail(error, "navmesh data: size does not match its header");
 
-    const uint8_t* d = blob.data() + align4(sizeof(dtMeshHeader)) + align4(int(sizeof(float) * 3 * h.vertCount));
+    for (int i = 0; i < h.vertCount; ++i) {
+        float v[3];
+        std::memcpy(v, blob.data() + L.verts + 12LL * i, sizeof v);
+        if (!plausible(v)) return fail(error, "navmesh data: vertex out of range");
+    }
+    for (int i = 0; i < h.detailVertCount; ++i) {
+        float v[3];
+        std::memcpy(v, blob.data() + L.detailVerts + 12LL * i, sizeof v);
+        if (!plausible(v)) return fail(error, "navmesh data: detail vertex out of range");
+    }
     for (int i = 0; i < h.polyCount; ++i) {
-        dtPoly poly;
-        std::memcpy(&poly, d + i * sizeof(dtPoly), sizeof poly);
-        if (poly.vertCount < 2 || poly.vertCount > DT_VERTS_PER_POLYGON) return fail(error, "navmesh data: bad polygon");
+        const auto poly = at<dtPoly>(blob, L.polys, i);
+        const bool offMesh = poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (poly.getType() != DT_POLYTYPE_GROUND && !offMesh) return fail(error, "navmesh data: bad polygon kind");
+        if (offMesh ? poly.vertCount != 2 : (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON))
+            return fail(error, "navmesh data: bad polygon");
         for (int j = 0; j < poly.vertCount; ++j)
             if (poly.verts[j] >= h.vertCount) return fail(error, "navmesh data: polygon vertex out of range");
         for (int j = 0; j < poly.vertCount; ++j) {
             unsigned short n = poly.neis[j];
             if (n != 0 && !(n & DT_EXT_LINK) && n > h.polyCount) return fail(error, "navmesh data: neighbour out of range");
         }
-        if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION ? i < h.offMeshBase : i >= h.offMeshBase)
-            return fail(error, "navmesh data: polygon kinds out of order");
+        if (offMesh ? i < h.offMeshBase : i >= h.offMeshBase) return fail(error, "navmesh data: polygon kinds out of order");
     }
-    d += align4(int(sizeof(dtPoly) * h.polyCount)) + align4(int(sizeof(dtLink) * h.maxLinkCount));
     for (int i = 0; i < h.detailMeshCount; ++i) {
-        dtPolyDetail pd;
-        std::memcpy(&pd, d + i * sizeof(dtPolyDetail), sizeof pd);
+        const auto pd = at<dtPolyDetail>(blob, L.detailMeshes, i);
         if (static_cast<long long>(pd.vertBase) + pd.vertCount > h.detailVertCount ||
             static_cast<long long>(pd.triBase) + pd.triCount > h.detailTriCount)
             return fail(error, "navmesh data: detail mesh out of range");
+        // Detour's closest-point query needs at least one triangle under every floor polygon.
+        if (pd.triCount < 1) return fail(error, "navmesh data: a polygon without detail triangles");
         // Detail triangle indices address the polygon's own vertices, then its detail vertices.
-        dtPoly poly;
-        std::memcpy(&poly, blob.data() + align4(sizeof(dtMeshHeader)) + align4(int(sizeof(float) * 3 * h.vertCount)) +
-                               i * sizeof(dtPoly), sizeof poly);
-        const uint8_t* tris = blob.data() + (d - blob.data()) + align4(int(sizeof(dtPolyDetail) * h.detailMeshCount)) +
-                              align4(int(sizeof(float) * 3 * h.detailVertCount));
-        for (unsigned t = 0; t < pd.triCount; ++t)
+        const auto poly = at<dtPoly>(blob, L.polys, i);
+        for (long long t = 0; t < pd.triCount; ++t)
             for (int k = 0; k < 3; ++k)
-                if (tris[(pd.triBase + t) * 4 + k] >= poly.vertCount + pd.vertCount)
+                if (blob[L.detailTris + (pd.triBase + t) * 4 + k] >= poly.vertCount + pd.vertCount)
                     return fail(error, "navmesh data: detail triangle out of range");
     }
-    d += align4(int(sizeof(dtPolyDetail) * h.detailMeshCount)) + align4(int(sizeof(float) * 3 * h.detailVertCount)) +
-         align4(4 * h.detailTriCount);
     for (int i = 0; i < h.bvNodeCount; ++i) {
-        dtBVNode n;
-        std::memcpy(&n, d + i * sizeof(dtBVNode), sizeof n);
+        const auto n = at<dtBVNode>(blob, L.bvTree, i);
         // Leaves hold a polygon index; inner nodes a negative escape that must stay inside the tree.
-        if (n.i >= 0 ? n.i >= h.polyCount : i - n.i > h.bvNodeCount) return fail(error, "navmesh data: bv-tree out of range");
+        if (n.i >= 0 ? n.i >= h.polyCount : static_cast<long long>(i) - n.i > h.bvNodeCount)
+            return fail(error, "navmesh data: bv-tree out of range");
+        for (int k = 0; k < 3; ++k)
+            if (n.bmin[k] > n.bmax[k]) return fail(error, "navmesh data: bv-tree box inside out");
     }
-    d += align4(int(sizeof(dtBVNode) * h.bvNodeCount));
     for (int i = 0; i < h.offMeshConCount; ++i) {
-        dtOffMeshConnection c;
-        std::memcpy(&c, d + i * sizeof(dtOffMeshConnection), sizeof c);
+        const auto c = at<dtOffMeshConnection>(blob, L.offMesh, i);
         if (c.poly < h.offMeshBase || c.poly >= h.polyCount) return fail(error, "navmesh data: off-mesh link out of range");
+        if (!plausible(c.pos) || !plausible(c.pos + 3) || !(c.rad >= 0 && c.rad <= kMaxCoordinate))
+            return fail(error, "navmesh data: off-mesh link out of range");
     }
     return true;
 }
@@ -556,7 +598,7 @@ std::vector<uint8_t> NavMesh::serialize() const {
     // Off-mesh links switched off at run time are saved as built.
     std::vector<uint8_t> blob(tile->data, tile->data + tile->dataSize);
     {
-        const int polysAt = align4(sizeof(dtMeshHeader)) + align4(int(sizeof(float) * 3 * tile->header->vertCount));
+        const long long polysAt = TileLayout(*tile->header).polys;
         for (const auto& l : impl_->links) {
             unsigned int salt, it, ip;
             impl_->mesh->decodePolyId(l.ref, salt, it, ip);
@@ -577,6 +619,16 @@ std::vector<uint8_t> NavMesh::serialize() const {
     std::memcpy(out.data(), &h, sizeof h);
     std::memcpy(out.data() + sizeof h, blob.data(), blob.size());
     return out;
+}
+
+size_t cacheFileHeaderBytes() { return sizeof(FileHeader); }
+
+void resealCacheFile(std::vector<uint8_t>& file) {
+    if (file.size() < sizeof(FileHeader)) return;
+    FileHeader h;
+    std::memcpy(&h, file.data(), sizeof h);
+    h.blobChecksum = checksum(h, file.data() + sizeof h, file.size() - sizeof h);
+    std::memcpy(file.data(), &h, sizeof h);
 }
 
 std::unique_ptr<NavMesh> NavMesh::deserialize(const uint8_t* data, size_t size, std::string* error) {

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -34,34 +36,44 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& w
     return true;
 }
 
-// Write a temporary file, flush it to disk, rename it over the old one, flush the folder: a crash
-// at any point leaves either the old file or the new one, never half of one.
+// Write a new, uniquely named temporary file (never through a leftover link, never shared with a
+// second running game), flush it to disk, rename it over the old one, flush the folder: a crash
+// at any point leaves either the old file or the new one, never half of one. Any failed step is a
+// failed write, with its cause.
 bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot create " + tmp;
+    std::string tmp = path + ".tmp-XXXXXX";
+    auto failed = [&](const char* step) {
+        why = std::string("cannot write ") + path + ": " + step + " failed: " + std::strerror(errno);
         return false;
-    }
+    };
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return failed("creating the temporary file");
     size_t done = 0;
-    while (done < bytes.size()) {
+    bool ok = true;
+    const char* step = "writing";
+    while (ok && done < bytes.size()) {
+        errno = EIO;
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
     }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && ::fsync(fd) != 0) ok = false, step = "flushing to disk";
+    int saved = errno;
+    if (::close(fd) != 0 && ok) ok = false, step = "closing", saved = errno;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, step = "replacing the old file", saved = errno;
+    if (!ok) {
         ::unlink(tmp.c_str());
-        why = "cannot write " + path;
-        return false;
+        errno = saved;
+        return failed(step);
     }
     int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    if (dir < 0) return failed("opening the folder");
+    ok = ::fsync(dir) == 0;
+    saved = errno;
+    ::close(dir);
+    errno = saved;
+    return ok || failed("flushing the folder");
 }
 
 // Each change of a level's geometry leaves a new file: keep the most recent few.

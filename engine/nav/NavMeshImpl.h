@@ -51,6 +51,11 @@ struct NavMesh::Impl {
     dtPolyRef nearest(const float* p, const float* ext, const dtQueryFilter& f, float* onMesh) const;
 };
 
+// The checksum of a cache file guards against damage, not against intent: anyone who can write
+// the cache folder can recompute it. Tests use these to build the files such a writer could.
+size_t cacheFileHeaderBytes();                       // the tile's Detour bytes follow
+void resealCacheFile(std::vector<uint8_t>& file);    // recomputes the checksum after an edit
+
 inline const float* ptr(const Vec3& v) { return &v.x; }
 inline Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
