@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/Scene.h"
@@ -448,15 +449,14 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out_ << path << ": cannot read the script\n";
+    std::string text, why;
+    if (!readWholeFile(path, kMaxScriptBytes, text, why)) {
+        out_ << path << ": cannot read the script: " << why << "\n";
         ScenarioResult r;
         r.parseError = true;
         r.failed = 1;
         return r;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return runText(text, path);
 }
 

@@ -1,6 +1,9 @@
 #include "engine/core/Files.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace nr {
@@ -25,15 +28,31 @@ static bool readInto(const std::string& path, size_t maxBytes, Buffer& out, std:
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        err = "cannot open the file";
+        err = std::string("cannot open the file: ") + std::strerror(errno);
         return false;
     }
+    // Read no more than the limit even if the file grows (or lied about its size) meanwhile.
     out.resize(size_t(size));
-    size_t got = size ? std::fread(out.data(), 1, out.size(), f) : 0;
+    size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            if (out.size() > maxBytes) break;
+            out.resize(std::min(maxBytes + 1, std::max<size_t>(out.size() * 2, 4096)));
+        }
+        size_t n = std::fread(out.data() + got, 1, out.size() - got, f);
+        got += n;
+        if (n == 0) break;
+    }
+    bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (got != out.size()) {
-        // The file shrank between the size and the read: take what is there.
-        out.resize(got);
+    out.resize(got);
+    if (failed) {
+        err = "cannot read the file";
+        return false;
+    }
+    if (got > maxBytes) {
+        err = "the file holds more than the " + std::to_string(maxBytes) + " bytes accepted";
+        return false;
     }
     return true;
 }
