@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -99,12 +101,20 @@ static const char* jsonKind(const json& j) {
     }
 }
 
+// A JSON number as a float. What a float cannot hold (1e300) is refused, not converted:
+// that conversion is undefined behaviour.
+static bool toFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) return false;
+    out = float(d);
+    return true;
+}
+
 static bool readFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!toFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -131,8 +141,13 @@ static bool parseHexColor(const std::string& s, Color& c) {
 
 Value jsonToValue(const json& j) {
     if (j.is_boolean()) return Value::of(j.get<bool>());
-    if (j.is_number_integer()) return Value::of(int(j.get<long long>()));
-    if (j.is_number()) return Value::of(j.get<float>());
+    if (j.is_number_integer() && !j.is_number_unsigned() && j.get<long long>() >= INT32_MIN &&
+        j.get<long long>() <= INT32_MAX)
+        return Value::of(int(j.get<long long>()));
+    if (j.is_number_unsigned() && j.get<unsigned long long>() <= INT32_MAX) return Value::of(int(j.get<long long>()));
+    float f;
+    if (toFloat(j, f)) return Value::of(f);
+    if (j.is_number()) return {};  // beyond any float: the binding check reports it
     if (j.is_string()) return Value::of(j.get<std::string>());
     float v[3];
     if (readFloats(j, v, 3)) return Value::of(Vec3{v[0], v[1], v[2]});
@@ -183,7 +198,8 @@ struct Builder {
                 }
                 if (j.is_number_float()) {
                     double d = j.get<double>();
-                    if (d == double((long long)d) && d >= INT32_MIN && d <= INT32_MAX) {
+                    // Range first: converting 1e300 to an integer is undefined behaviour.
+                    if (d >= INT32_MIN && d <= INT32_MAX && d == std::trunc(d)) {
                         *static_cast<int*>(p) = int(d);
                         return true;
                     }
@@ -191,7 +207,7 @@ struct Builder {
                 return wrong("an integer");
             case FieldKind::Float:
                 if (!j.is_number()) return wrong("a number");
-                *static_cast<float*>(p) = j.get<float>();
+                if (!toFloat(j, *static_cast<float*>(p))) return wrong("a number within a float's range");
                 return true;
             case FieldKind::Text:
                 if (!j.is_string()) return wrong("text");
@@ -263,7 +279,11 @@ struct Builder {
                     return wrong("{\"target\": path, \"op\": name, \"arg\": value}");
                 auto* b = static_cast<Binding*>(p);
                 b->op = j["op"].get<std::string>();
-                if (j.contains("arg")) b->arg = jsonToValue(j["arg"]);
+                if (j.contains("arg")) {
+                    b->arg = jsonToValue(j["arg"]);
+                    if (j["arg"].is_number() && b->arg.isNone())
+                        error(file, where + "/arg", "the binding's \"arg\" is beyond a float's range");
+                }
                 for (auto& [k, v] : j.items())
                     if (k != "op" && k != "arg" && k != "target") error(file, where + "/" + k, "a binding has no key \"" + k + "\"");
                 if (j.contains("target") && !j["target"].is_null()) {
@@ -352,7 +372,7 @@ struct Builder {
         }
         if (auto it = j.find("scale"); it != j.end()) {
             if (readFloats(*it, v, 3)) o->setLocalScale({v[0], v[1], v[2]});
-            else if (it->is_number()) { float s = it->get<float>(); o->setLocalScale({s, s, s}); }
+            else if (float s; toFloat(*it, s)) o->setLocalScale({s, s, s});
             else error(file, where + "/scale", "\"scale\" expects [x, y, z] or a number");
         }
     }

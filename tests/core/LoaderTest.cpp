@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -55,6 +56,15 @@ TEST_F(LoaderTest, BrokenScenesAreRefusedWithFilePlaceAndCause) {
         {R"({"objects": [{"prefab": "no_such_prefab"}]})", "/objects/0/prefab", "no prefab named \"no_such_prefab\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Behaviour"}]}]})", "/objects/0/components/0/type", "abstract"},
         {R"({"scene": "Other", "objects": []})", "/scene", "the file is for \"Test\""},
+        // Numbers no field type can hold are refused before any conversion.
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "speed": 1e300}]}]})", "/objects/0/components/0/speed", "within a float's range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "count": 1e300}]}]})", "/objects/0/components/0/count", "expects an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "count": -1e19}]}]})", "/objects/0/components/0/count", "expects an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "count": 3000000000}]}]})", "/objects/0/components/0/count", "a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "where": [1e300, 0, 0]}]}]})", "/objects/0/components/0/where", "expects [x, y, z]"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoadProbe", "onDone": [{"op": "Ping", "arg": -1e300}]}]}]})", "/objects/0/components/0/onDone/0/arg", "beyond a float's range"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "/objects/0/position", "expects [x, y, z]"},
+        {R"({"objects": [{"name": "A", "scale": 1e300}]})", "/objects/0/scale", "expects [x, y, z] or a number"},
     };
     for (auto& c : cases) {
         auto r = loadSceneText(c.json, "broken.json", "Test");
@@ -65,6 +75,14 @@ TEST_F(LoaderTest, BrokenScenesAreRefusedWithFilePlaceAndCause) {
         EXPECT_EQ(e.where.rfind(c.where, 0), 0u) << "where: " << e.where << "\nin " << c.json;
         EXPECT_NE(e.what.find(c.what), std::string::npos) << "what: " << e.what << "\nin " << c.json;
     }
+}
+
+// An operation's argument read as an integer never converts a float the int range cannot hold.
+TEST(ValueTest, FloatsReadAsIntegersSaturate) {
+    struct Case { float in; int out; } cases[] = {
+        {2.9f, 2}, {-2.9f, -2}, {1e30f, INT32_MAX}, {-1e30f, INT32_MIN}, {2147483648.0f, INT32_MAX},
+        {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN}, {NAN, 0}};
+    for (auto& c : cases) EXPECT_EQ(Value::of(c.in).i, c.out) << c.in;
 }
 
 TEST_F(LoaderTest, FieldsReferencesAndBindingsLoad) {
