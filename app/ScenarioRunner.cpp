@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/Scene.h"
-#include "flow/FadeInOut.h"
 
 namespace nr {
 
@@ -120,8 +119,8 @@ void ScenarioRunner::launch(const std::string& scene) {
         offline_->save();
         offline_.reset();
     }
-    // A relaunch is a fresh process: the fader's shared state starts over.
-    FadeInOut::resetShared();
+    // A relaunch is a fresh process: the engine's shared slots (the fader's state) start over
+    // with the new engine.
     EngineConfig cfg;
     cfg.dataRoots = opt_.dataRoots;
     cfg.prefsPath = opt_.prefsPath;
@@ -174,6 +173,13 @@ Object* ScenarioRunner::target(const Line& l, const std::string& t) {
     }
     if (!found) fail(l, "scene \"" + s.name() + "\" has no object \"" + t + "\"");
     return found;
+}
+
+// A field of an engine-owned shared slot, by the names the registry gives them.
+Value ScenarioRunner::sharedValue(std::string_view slot, std::string_view field) {
+    const SharedInfo& info = Registry::get().requireShared(slot);
+    const SharedField* f = info.field(field);
+    return f ? f->read(engine_->sharedSlot(info)) : Value{};
 }
 
 static bool parseNumber(const std::string& s, double& out) {
@@ -338,8 +344,13 @@ bool ScenarioRunner::exec(const Line& l) {
             for (auto& comp : o.components()) out_ << " [" << comp->type().name << (comp->enabled() ? "" : " off") << "]";
             out_ << "\n";
         });
-        out_ << "preferences:\n" << store().toText() << "fader alpha " << FadeInOut::alpha << " dir " << FadeInOut::fadeDir
-             << " speed " << FadeInOut::fadeSpeed << "\n";
+        out_ << "preferences:\n" << store().toText();
+        for (const SharedInfo* info : Registry::get().allShared()) {
+            const void* slot = engine_->sharedSlot(*info);
+            out_ << info->name;
+            for (auto& f : info->fields) out_ << " " << f.name << " " << f.read(slot).toText();
+            out_ << "\n";
+        }
         return true;
     }
     if (c == "expect") {
@@ -398,8 +409,9 @@ bool ScenarioRunner::exec(const Line& l) {
             double a, tol = 1e-4;
             if (!need(2, "expect fader ALPHA [TOLERANCE]") || !parseNumber(w[2], a)) return true;
             if (w.size() > 3 && !parseNumber(w[3], tol)) return true;
-            if (std::fabs(FadeInOut::alpha - a) <= tol) pass();
-            else fail(l, nr::format("the fader's alpha is {}", FadeInOut::alpha));
+            float alpha = sharedValue("fader", "alpha").f;
+            if (std::fabs(alpha - a) <= tol) pass();
+            else fail(l, nr::format("the fader's alpha is {}", alpha));
         } else if (what == "log") {
             if (!need(2, "expect log TEXT")) return true;
             if (log().contains(w[2])) pass();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Value.h"
 
 namespace nr {
 
@@ -47,6 +48,7 @@ private:
     void runFrame();
     Object* target(const Line& l, const std::string& t);
     Prefs& store();
+    Value sharedValue(std::string_view slot, std::string_view field);
 
     RunnerOptions opt_;
     std::ostream& out_;

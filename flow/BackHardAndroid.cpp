@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(BackHardAndroid, "Behaviour", NR_FIELD(Target), NR_FIELD(TargetMessage))
+NR_REGISTER(BackHardAndroid, "GameBehaviour", NR_FIELD(Target), NR_FIELD(TargetMessage))
 
 void BackHardAndroid::update() {
     if (backKeyThisFrame()) Back();

@@ -2,11 +2,11 @@
 // Binds the back key to an operation of the scene's own: sends TargetMessage to Target.
 #include <string>
 
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class BackHardAndroid : public Behaviour {
+class BackHardAndroid : public GameBehaviour {
     NR_TYPE(BackHardAndroid)
 public:
     ObjectRef Target;

@@ -1,10 +1,10 @@
 #pragma once
 // Main menu: shows the live continue button once a game has been started, the greyed one before.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class Continue : public Behaviour {
+class Continue : public GameBehaviour {
     NR_TYPE(Continue)
 public:
     ObjectRef ContinueON;   // the live continue button

@@ -1,18 +1,17 @@
 #include "flow/ContinueLevel.h"
 
 #include "flow/FadeInOut.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
-NR_REGISTER(ContinueLevel, "Behaviour", NR_FIELD(Menu), NR_FIELD(Logo))
+NR_REGISTER(ContinueLevel, "GameBehaviour", NR_FIELD(Menu), NR_FIELD(Logo))
 
 void ContinueLevel::onStart() { start("run", run()); }
 
 Sequence ContinueLevel::run() {
-    showObject(Menu, false);
-    showObject(Logo, false);
-    FadeInOut::darken(0.5f);
+    setShown(Menu, false);
+    setShown(Logo, false);
+    darkenScreen(0.5f);
     co_await wait(1);
     loadScene("Continue");
 }

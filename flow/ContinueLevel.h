@@ -1,10 +1,10 @@
 #pragma once
 // Shown by the continue button: hides the menu, darkens and opens the "Continue" loading scene.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ContinueLevel : public Behaviour {
+class ContinueLevel : public GameBehaviour {
     NR_TYPE(ContinueLevel)
 public:
     ObjectRef Menu;

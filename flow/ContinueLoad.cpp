@@ -5,7 +5,7 @@
 
 namespace nr {
 
-NR_REGISTER(ContinueLoad, "Behaviour")
+NR_REGISTER(ContinueLoad, "GameBehaviour")
 
 // Story position -> the scene that reopens it. "Level1" is reached through its loading scene.
 static constexpr const char* kRoute[13] = {
@@ -23,7 +23,7 @@ Sequence ContinueLoad::run() {
         if (prefs().getInt("Level") != level) continue;
         co_await wait(1);
         auto load = loadSceneAsync(kRoute[level]);
-        FadeInOut::darken(0.5f);
+        darkenScreen(0.5f);
         co_await load;
     }
 }

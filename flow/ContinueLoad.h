@@ -1,10 +1,10 @@
 #pragma once
 // The "Continue" scene: reopens the story scene that the saved story position names.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ContinueLoad : public Behaviour {
+class ContinueLoad : public GameBehaviour {
     NR_TYPE(ContinueLoad)
 public:
     void onStart() override;

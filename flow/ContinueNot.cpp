@@ -9,7 +9,7 @@ NR_REGISTER(ContinueNot, "MenuButton", NR_OP(run))
 void ContinueNot::OnClick() { start("run", run()); }
 
 Sequence ContinueNot::run() {
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(1);
     loadScene("MainMenu");
 }

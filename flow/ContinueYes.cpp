@@ -9,7 +9,7 @@ NR_REGISTER(ContinueYes, "MenuButton", NR_OP(run))
 void ContinueYes::OnClick() { start("run", run()); }
 
 Sequence ContinueYes::run() {
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(1);
     loadScene("Intro");
 }

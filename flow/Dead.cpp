@@ -4,11 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "flow/FadeInOut.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
-NR_REGISTER(Dead, "Behaviour", NR_REQUIRED(Grob), NR_REQUIRED(Leng), NR_REQUIRED(GrobClose), NR_OP(Up), NR_OP(END),
+NR_REGISTER(Dead, "GameBehaviour", NR_REQUIRED(Grob), NR_REQUIRED(Leng), NR_REQUIRED(GrobClose), NR_OP(Up), NR_OP(END),
             NR_OP(LOAD))
 
 void Dead::onStart() { start("Up", Up()); }
@@ -16,7 +15,7 @@ void Dead::onStart() { start("Up", Up()); }
 Sequence Dead::Up() {
     co_await wait(3);
     float length = 0;
-    if (required(GrobClose, "GrobClose")) {
+    if (need(GrobClose)) {
         length = GrobClose->length();
         // The coffin plays it where it has a player; the wait keeps the clip's time regardless.
         if (Animation* anim = Grob ? Grob->get<Animation>() : nullptr) anim->play(GrobClose);
@@ -29,9 +28,9 @@ Sequence Dead::Up() {
 
 Sequence Dead::END() {
     co_await wait(1.45f);
-    showObject(Leng, true);
+    setShown(Leng, true);
     co_await wait(3);
-    FadeInOut::darken(0.1f);
+    darkenScreen(0.1f);
     co_await wait(5);
     start("LOAD", LOAD());
 }

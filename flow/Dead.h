@@ -3,11 +3,11 @@
 // the screen darkens slowly and the main menu opens. The store is left alone, so continue
 // reopens the level that was lost.
 #include "engine/anim/AnimationClip.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class Dead : public Behaviour {
+class Dead : public GameBehaviour {
     NR_TYPE(Dead)
 public:
     ObjectRef Grob;               // the coffin; carries the clip animation player

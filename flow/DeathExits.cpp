@@ -22,7 +22,7 @@ NR_DEATH_STEP(ExitLevel4, kExitLevel4) NR_DEATH_STEP(ExitLevel5, kExitLevel5) NR
 NR_DEATH_STEP(ExitLevel7, kExitLevel7) NR_DEATH_STEP(ExitLevel8, kExitLevel8)
 #undef NR_DEATH_STEP
 
-NR_REGISTER(DeathExit, "Behaviour", NR_FIELD(Player), NR_FIELD(NGUI), NR_OP(Dead))
+NR_REGISTER(DeathExit, "GameBehaviour", NR_FIELD(Player), NR_FIELD(NGUI), NR_OP(Dead))
 NR_REGISTER(ExitLevel1, "DeathExit") NR_REGISTER(ExitLevel2, "DeathExit") NR_REGISTER(ExitLevel3, "DeathExit")
 NR_REGISTER(ExitLevel4, "DeathExit") NR_REGISTER(ExitLevel5, "DeathExit") NR_REGISTER(ExitLevel6, "DeathExit")
 NR_REGISTER(ExitLevel7, "DeathExit") NR_REGISTER(ExitLevel8, "DeathExit")
@@ -38,10 +38,10 @@ void DeathExit::onStart() {
 
 Sequence DeathExit::Dead() {
     const DeathExitStep s = step();
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(s.wait);
-    if (required(Player, "Player")) destroy(Player.get());
-    if (required(NGUI, "NGUI")) destroy(NGUI.get());
+    if (need(Player)) destroy(Player.get());
+    if (need(NGUI)) destroy(NGUI.get());
     loadScene(s.scene);
 }
 

@@ -2,7 +2,7 @@
 // The death exits, one per story scene: find the player and the interface by tag, forget the
 // level's notes, darken, wait, remove them and open the game-over scene ("Level6" uses one as its
 // way on to "Load7"). One table drives them all; each keeps its own class name.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -13,7 +13,7 @@ struct DeathExitStep {
     const char* scene;       // loaded immediately
 };
 
-class DeathExit : public Behaviour {
+class DeathExit : public GameBehaviour {
     NR_TYPE(DeathExit)
 public:
     ObjectRef Player;  // found by tag "Player" as the behaviour starts

@@ -1,10 +1,10 @@
 #pragma once
 // After the closing film of "Level8": saves the video camera's state and goes on to "Load9".
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class End8 : public Behaviour {
+class End8 : public GameBehaviour {
     NR_TYPE(End8)
 public:
     ObjectRef Pachka;

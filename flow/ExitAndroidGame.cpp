@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(ExitAndroidGame, "Behaviour", NR_OP(Back))
+NR_REGISTER(ExitAndroidGame, "GameBehaviour", NR_OP(Back))
 
 void ExitAndroidGame::update() {
     if (backKeyThisFrame()) Back();

@@ -1,10 +1,10 @@
 #pragma once
 // In the main menu: the back key opens the exit screen.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ExitAndroidGame : public Behaviour {
+class ExitAndroidGame : public GameBehaviour {
     NR_TYPE(ExitAndroidGame)
 public:
     void update() override;

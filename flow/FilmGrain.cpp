@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(FilmGrain, "Behaviour", NR_FIELD(jump), NR_FIELD(flicker))
+NR_REGISTER(FilmGrain, "GameBehaviour", NR_FIELD(jump), NR_FIELD(flicker))
 
 void FilmGrain::awake() {
     if (auto* s = object().get<UISprite>()) baseAlpha_ = s->color.a;

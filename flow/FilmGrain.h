@@ -2,11 +2,11 @@
 // Makes a grain or scratch overlay of the menus crawl like a worn tape: every frame its sprite
 // jumps by a few pixels and its opacity flickers a little.
 #include "engine/core/Random.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class FilmGrain : public Behaviour {
+class FilmGrain : public GameBehaviour {
     NR_TYPE(FilmGrain)
 public:
     float jump = 24;      // largest jump, reference pixels

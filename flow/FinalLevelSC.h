@@ -3,11 +3,11 @@
 // let loose.
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class FinalLevelSC : public Behaviour {
+class FinalLevelSC : public GameBehaviour {
     NR_TYPE(FinalLevelSC)
 public:
     Ref<Camera> PlayerCamera1, PlayerCamera2;  // the player's cameras

@@ -12,7 +12,7 @@ void FirstLanguageButton::OnClick() { start("run", run()); }
 Sequence FirstLanguageButton::run() {
     prefs().setInt("seting", 2);
     engine().setQuality(4);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     prefs().setInt("NewLeng", language());
     prefs().setInt("LengSett", 1);
     co_await wait(1);

@@ -1,12 +1,11 @@
 #include "flow/GlobalSettingsG.h"
 
 #include "engine/core/Prefs.h"
-#include "flow/FlowSteps.h"
 #include "flow/QualityTable.h"
 
 namespace nr {
 
-NR_REGISTER(GlobalSettingsG, "Behaviour", NR_FIELD(PlayerCamera), NR_FIELD(Ultra), NR_FIELD(High), NR_OP(LowGet),
+NR_REGISTER(GlobalSettingsG, "GameBehaviour", NR_FIELD(PlayerCamera), NR_FIELD(Ultra), NR_FIELD(High), NR_OP(LowGet),
             NR_OP(MediumGet), NR_OP(HighGet), NR_OP(UltrahGet))
 
 void GlobalSettingsG::awake() {
@@ -22,9 +21,9 @@ void GlobalSettingsG::UltrahGet() { apply(1); }
 
 void GlobalSettingsG::apply(int seting) {
     const QualityRow* row = qualityRow(seting);
-    showObject(Ultra, row->ultraShown);
-    showObject(High, row->highShown);
-    switchEffect<BloomEffect>(PlayerCamera, row->bloom);
+    setShown(Ultra, row->ultraShown);
+    setShown(High, row->highShown);
+    switchComponents<BloomEffect>(PlayerCamera, row->bloom);
 }
 
 }  // namespace nr

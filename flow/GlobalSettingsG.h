@@ -2,11 +2,11 @@
 // Quality-dependent content of a level: the Ultra-only and High-and-up objects and the bloom effect
 // of the player's camera, set from the stored choice as the object is created.
 #include "engine/render/RenderComponents.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class GlobalSettingsG : public Behaviour {
+class GlobalSettingsG : public GameBehaviour {
     NR_TYPE(GlobalSettingsG)
 public:
     Ref<Camera> PlayerCamera;  // the player's camera; carries the bloom effect

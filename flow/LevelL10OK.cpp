@@ -4,11 +4,11 @@
 
 namespace nr {
 
-NR_REGISTER(LevelL10OK, "Behaviour", NR_REQUIRED(NextLevel), NR_OP(Picap))
+NR_REGISTER(LevelL10OK, "GameBehaviour", NR_REQUIRED(NextLevel), NR_OP(Picap))
 
 void LevelL10OK::Picap() {
-    FadeInOut::darken(0.5f);
-    if (required(NextLevel, "NextLevel")) NextLevel->setActive(true);
+    darkenScreen(0.5f);
+    if (need(NextLevel)) NextLevel->setActive(true);
 }
 
 }  // namespace nr

@@ -1,10 +1,10 @@
 #pragma once
 // The pickup that ends "Level10": darkens, then shows the carrier of its level win.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class LevelL10OK : public Behaviour {
+class LevelL10OK : public GameBehaviour {
     NR_TYPE(LevelL10OK)
 public:
     ObjectRef NextLevel;  // carries LevelWin10

@@ -30,7 +30,7 @@ NR_WRITE(PrefLevel10, kPrefLevel10) NR_WRITE(PrefLevel11, kPrefLevel11) NR_WRITE
 NR_WRITE(AllPrefLevel, kAllPrefLevel)
 #undef NR_WRITE
 
-NR_REGISTER(LevelStartWriter, "Behaviour")
+NR_REGISTER(LevelStartWriter, "GameBehaviour")
 NR_REGISTER(PreffNast, "LevelStartWriter") NR_REGISTER(PrefLevel, "LevelStartWriter")
 NR_REGISTER(PrefLevel3, "LevelStartWriter") NR_REGISTER(PrefLevel4, "LevelStartWriter")
 NR_REGISTER(PrefLevel5, "LevelStartWriter") NR_REGISTER(PrefLevel6, "LevelStartWriter")

@@ -2,7 +2,7 @@
 // The level-start writers: each story scene stores its story position ("Level") as it opens, so
 // that a continue reopens it whatever road led there. One table drives them all; each keeps its
 // own class name for the scene data.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -14,7 +14,7 @@ struct LevelStartWrite {
     int level;           // "Level" <- this
 };
 
-class LevelStartWriter : public Behaviour {
+class LevelStartWriter : public GameBehaviour {
     NR_TYPE(LevelStartWriter)
 public:
     void onStart() override;

@@ -1,7 +1,6 @@
 #include "flow/LevelWins.h"
 
 #include "flow/FadeInOut.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
@@ -22,7 +21,7 @@ NR_WIN_STEP(LevelWin3_1, kLevelWin3_1) NR_WIN_STEP(LevelWin5_1, kLevelWin5_1) NR
 NR_WIN_STEP(LevlWin9, kLevlWin9) NR_WIN_STEP(LevelWin10, kLevelWin10)
 #undef NR_WIN_STEP
 
-NR_REGISTER(LevelWinBase, "Behaviour", NR_REQUIRED(Player), NR_REQUIRED(PlayerNGUI), NR_OP(Win))
+NR_REGISTER(LevelWinBase, "GameBehaviour", NR_REQUIRED(Player), NR_REQUIRED(PlayerNGUI), NR_OP(Win))
 NR_REGISTER(NextLevelLoad2, "LevelWinBase") NR_REGISTER(LevelWin3, "LevelWinBase")
 NR_REGISTER(LevelWin3_1, "LevelWinBase") NR_REGISTER(LevelWin5_1, "LevelWinBase")
 NR_REGISTER(LevelWin7, "LevelWinBase") NR_REGISTER(LevlWin9, "LevelWinBase") NR_REGISTER(LevelWin10, "LevelWinBase")
@@ -33,16 +32,16 @@ void LevelWinBase::onStart() { start("Win", Win()); }
 Sequence LevelWinBase::Win() {
     const LevelWinStep s = step();
     beforeFade();
-    if (s.darkenSpeed > 0) FadeInOut::darken(s.darkenSpeed);
+    if (s.darkenSpeed > 0) darkenScreen(s.darkenSpeed);
     co_await wait(2);
     // The player goes in the same step as the load, just before it.
-    if (required(Player, "Player")) destroy(Player.get());
-    if (required(PlayerNGUI, "PlayerNGUI")) destroy(PlayerNGUI.get());
+    if (need(Player)) destroy(Player.get());
+    if (need(PlayerNGUI)) destroy(PlayerNGUI.get());
     loadScene(s.scene);
 }
 
 void LevelWin::beforeFade() {
-    if (required(AI, "AI")) showObject(AI, false);
+    if (need(AI)) setShown(AI, false);
 }
 
 }  // namespace nr

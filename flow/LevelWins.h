@@ -2,7 +2,7 @@
 // The level wins: shown when a story scene is finished, each darkens (or finds the screen already
 // darkening), waits, removes the player and loads the loading scene of the next story scene.
 // One table drives them all; each keeps its own class name for the scene data.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -11,7 +11,7 @@ struct LevelWinStep {
     const char* scene;  // the next loading scene, loaded immediately
 };
 
-class LevelWinBase : public Behaviour {
+class LevelWinBase : public GameBehaviour {
     NR_TYPE(LevelWinBase)
 public:
     ObjectRef Player;

@@ -34,15 +34,15 @@ NR_LOADING_STEP(LoadMainMenu, kLoadMainMenu) NR_LOADING_STEP(Up, kUp) NR_LOADING
 NR_LOADING_STEP(UpdateGame, kUpdateGame)
 #undef NR_LOADING_STEP
 
-NR_REGISTER(LoadingScene, "Behaviour")
+NR_REGISTER(LoadingScene, "GameBehaviour")
 NR_REGISTER(Load0, "LoadingScene") NR_REGISTER(Load1, "LoadingScene") NR_REGISTER(Load2, "LoadingScene")
 NR_REGISTER(Load3, "LoadingScene") NR_REGISTER(Load4, "LoadingScene") NR_REGISTER(Load5, "LoadingScene")
 NR_REGISTER(Load6, "LoadingScene") NR_REGISTER(Load7, "LoadingScene") NR_REGISTER(Load8, "LoadingScene")
 NR_REGISTER(Load9, "LoadingScene") NR_REGISTER(Load10, "LoadingScene") NR_REGISTER(Load11, "LoadingScene")
 NR_REGISTER(LoadMainMenu, "LoadingScene") NR_REGISTER(Up, "LoadingScene") NR_REGISTER(LiteLoad, "LoadingScene")
 NR_REGISTER(UpdateGame, "LoadingScene")
-NR_REGISTER(StartLoad, "Behaviour")
-NR_REGISTER(LoadLevelLite, "Behaviour", NR_OP(load))
+NR_REGISTER(StartLoad, "GameBehaviour")
+NR_REGISTER(LoadLevelLite, "GameBehaviour", NR_OP(load))
 
 void LoadingScene::onStart() { start("run", run()); }
 
@@ -50,7 +50,7 @@ Sequence LoadingScene::run() {
     const LoadingStep s = step();
     co_await wait(s.wait);
     if (s.darkenSpeed > 0 && s.waitAfterDark > 0) {
-        FadeInOut::darken(s.darkenSpeed);
+        darkenScreen(s.darkenSpeed);
         co_await wait(s.waitAfterDark);
     }
     if (!s.async) {
@@ -58,7 +58,7 @@ Sequence LoadingScene::run() {
         co_return;
     }
     auto load = loadSceneAsync(s.scene);
-    if (s.darkenSpeed > 0 && s.waitAfterDark <= 0) FadeInOut::darken(s.darkenSpeed);
+    if (s.darkenSpeed > 0 && s.waitAfterDark <= 0) darkenScreen(s.darkenSpeed);
     co_await load;
 }
 
@@ -70,7 +70,7 @@ Sequence StartLoad::run() {
     co_await loadSceneAsync(chosen == 1 ? "MainMenu" : "Leng");
 }
 
-void LoadLevelLite::onStart() { FadeInOut::darken(0.5f); }
+void LoadLevelLite::onStart() { darkenScreen(0.5f); }
 
 Sequence LoadLevelLite::load() {
     co_await wait(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The short loading scenes between menus and levels: each waits, maybe darkens, then loads the
 // next scene. One table drives them all; each keeps its own class name for the scene data.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -13,7 +13,7 @@ struct LoadingStep {
     bool async;
 };
 
-class LoadingScene : public Behaviour {
+class LoadingScene : public GameBehaviour {
     NR_TYPE(LoadingScene)
 public:
     void onStart() override;
@@ -36,7 +36,7 @@ NR_LOADING_SCENE(LoadMainMenu) NR_LOADING_SCENE(Up) NR_LOADING_SCENE(LiteLoad) N
 #undef NR_LOADING_SCENE
 
 // The launch scene: after 4 s, the main menu once a language was chosen, else the language screen.
-class StartLoad : public Behaviour {
+class StartLoad : public GameBehaviour {
     NR_TYPE(StartLoad)
 public:
     void onStart() override;
@@ -44,7 +44,7 @@ public:
 };
 
 // Darkens as its scene starts; its operation `load` (started from scene data) opens "Lite".
-class LoadLevelLite : public Behaviour {
+class LoadLevelLite : public GameBehaviour {
     NR_TYPE(LoadLevelLite)
 public:
     void onStart() override;

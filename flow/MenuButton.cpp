@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(MenuButton, "Behaviour", NR_OP(OnClick))
+NR_REGISTER(MenuButton, "GameBehaviour", NR_OP(OnClick))
 
 bool MenuButton::pressedByWidget(const Object& o) { return o.get<UIButton>() != nullptr; }
 

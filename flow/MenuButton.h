@@ -3,11 +3,11 @@
 // the operation "OnClick". A collider tap runs it; on an object that carries a UIButton the
 // widget's onClick binding runs it instead (a mouse click and a scripted tap both reach the
 // widget), so one tap never presses twice.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class MenuButton : public Behaviour {
+class MenuButton : public GameBehaviour {
     NR_TYPE(MenuButton)
 public:
     void onTap() override;

@@ -26,7 +26,7 @@ NR_EXIT_STEP(ExLevel6, kExLevel6) NR_EXIT_STEP(ExLevel7, kExLevel7) NR_EXIT_STEP
 NR_EXIT_STEP(ExiteLivel2, kExiteLivel2) NR_EXIT_STEP(ExitGame, kExitGame)
 #undef NR_EXIT_STEP
 
-NR_REGISTER(MenuExit, "Behaviour", NR_OP(Dead))
+NR_REGISTER(MenuExit, "GameBehaviour", NR_OP(Dead))
 NR_REGISTER(PlayerMenuExit, "MenuExit", NR_REQUIRED(Play), NR_REQUIRED(NGUI))
 NR_REGISTER(ExLevel0, "PlayerMenuExit") NR_REGISTER(ExLevel1, "PlayerMenuExit") NR_REGISTER(ExLevel2, "PlayerMenuExit")
 NR_REGISTER(ExLevel3, "PlayerMenuExit") NR_REGISTER(ExLevel4, "PlayerMenuExit") NR_REGISTER(ExLevel5, "PlayerMenuExit")
@@ -41,15 +41,15 @@ void MenuExit::onStart() {
 
 Sequence MenuExit::Dead() {
     const MenuExitStep s = step();
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(s.wait);
     removePlayer();
     loadScene(s.scene);
 }
 
 void PlayerMenuExit::removePlayer() {
-    if (required(Play, "Play")) destroy(Play.get());
-    if (required(NGUI, "NGUI")) destroy(NGUI.get());
+    if (need(Play)) destroy(Play.get());
+    if (need(NGUI)) destroy(NGUI.get());
 }
 
 }  // namespace nr

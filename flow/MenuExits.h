@@ -2,7 +2,7 @@
 // The notebook's exits to the main menu, one per story scene: forget the level's notes, darken,
 // wait, remove the player and open the menu (or its loading scene). One table drives them all;
 // each keeps its own class name for the scene data.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -12,7 +12,7 @@ struct MenuExitStep {
     const char* scene;       // loaded immediately
 };
 
-class MenuExit : public Behaviour {
+class MenuExit : public GameBehaviour {
     NR_TYPE(MenuExit)
 public:
     void onStart() override;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Prefs.h"
 #include "flow/FadeInOut.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
@@ -12,18 +11,18 @@ NR_REGISTER(MenuLanguageButton, "MenuButton", NR_FIELD(RUS), NR_FIELD(ENG), NR_F
 void MenuLanguageButton::OnClick() { start("run", run()); }
 
 Sequence MenuLanguageButton::run() {
-    playButtonSound(Sound, touchSound);
-    FadeInOut::darken(0.5f);
+    playSound(Sound, touchSound, 1);
+    darkenScreen(0.5f);
     co_await wait(1);
     if (language() == 1) {
-        showObject(RUS, true);
-        showObject(ENG, false);
+        setShown(RUS, true);
+        setShown(ENG, false);
     } else {
-        showObject(RUS, false);
-        showObject(ENG, true);
+        setShown(RUS, false);
+        setShown(ENG, true);
     }
     prefs().setInt("NewLeng", language());
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
 }
 
 }  // namespace nr

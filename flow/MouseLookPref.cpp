@@ -5,7 +5,7 @@
 
 namespace nr {
 
-NR_REGISTER(MouseLookPref, "Behaviour", NR_FIELD(Player), NR_OP(Low), NR_OP(Medium), NR_OP(Hight),
+NR_REGISTER(MouseLookPref, "GameBehaviour", NR_FIELD(Player), NR_OP(Low), NR_OP(Medium), NR_OP(Hight),
             NR_PROP("horizontal", horizontal), NR_PROP("vertical", vertical))
 
 void MouseLookPref::onStart() {

@@ -1,12 +1,12 @@
 #pragma once
 // The touch look control's sensitivity: applied from "Sen" as the scene starts, and chosen by the
 // three sensitivity buttons (operations Low, Medium, Hight).
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "flow/SensitivityTable.h"
 
 namespace nr {
 
-class MouseLookPref : public Behaviour {
+class MouseLookPref : public GameBehaviour {
     NR_TYPE(MouseLookPref)
 public:
     ObjectRef Player;  // carries the touch look control of the controller kit

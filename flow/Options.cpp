@@ -1,7 +1,6 @@
 #include "flow/Options.h"
 
 #include "flow/FadeInOut.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
@@ -10,12 +9,12 @@ NR_REGISTER(Options, "MenuButton", NR_FIELD(CAM1), NR_FIELD(CAM2), NR_FIELD(touc
 void Options::OnClick() { start("run", run()); }
 
 Sequence Options::run() {
-    playButtonSound(Sound, touchSound);
-    FadeInOut::darken(0.5f);
+    playSound(Sound, touchSound, 1);
+    darkenScreen(0.5f);
     co_await wait(1);
-    FadeInOut::clear(0.5f);
-    showObject(CAM1, false);
-    showObject(CAM2, true);
+    clearScreen(0.5f);
+    setShown(CAM1, false);
+    setShown(CAM2, true);
 }
 
 }  // namespace nr

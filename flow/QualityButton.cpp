@@ -1,7 +1,6 @@
 #include "flow/QualityButton.h"
 
 #include "engine/core/Engine.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
@@ -13,7 +12,7 @@ void QualityButton::onTap() {
 
 void QualityButton::OnClick() {
     const QualityRow* row = qualityRow(seting());
-    playButtonSound(Sound, touchSound);
+    playSound(Sound, touchSound, 1);
     engine().setQuality(row->engineLevel);
     prefs().setInt("seting", row->seting);
     selectLook(row->button);

@@ -1,17 +1,16 @@
 #include "flow/QualityLooks.h"
 
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
-NR_REGISTER(QualityLooks, "Behaviour", NR_FIELD(LOWON), NR_FIELD(MediumON), NR_FIELD(HIGHON), NR_FIELD(ULTRAON),
+NR_REGISTER(QualityLooks, "GameBehaviour", NR_FIELD(LOWON), NR_FIELD(MediumON), NR_FIELD(HIGHON), NR_FIELD(ULTRAON),
             NR_FIELD(LOWOFF), NR_FIELD(MediumOFF), NR_FIELD(HIGHONOFF), NR_FIELD(ULTRAOFF))
 
 void QualityLooks::selectLook(int button) {
     const ObjectRef* on[4] = {&LOWON, &MediumON, &HIGHON, &ULTRAON};
     const ObjectRef* off[4] = {&LOWOFF, &MediumOFF, &HIGHONOFF, &ULTRAOFF};
-    for (int i = 0; i < 4; ++i) showObject(*on[i], i == button);
-    for (int i = 0; i < 4; ++i) showObject(*off[i], i != button);
+    for (int i = 0; i < 4; ++i) setShown(*on[i], i == button);
+    for (int i = 0; i < 4; ++i) setShown(*off[i], i != button);
 }
 
 }  // namespace nr

@@ -1,12 +1,12 @@
 #pragma once
 // The eight objects of the four quality buttons: each button's selected and unselected look.
 // Shared by the buttons themselves and by QallitySet, which restores them as a scene starts.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "flow/QualityTable.h"
 
 namespace nr {
 
-class QualityLooks : public Behaviour {
+class QualityLooks : public GameBehaviour {
     NR_TYPE(QualityLooks)
 public:
     ObjectRef LOWON, MediumON, HIGHON, ULTRAON;        // selected looks

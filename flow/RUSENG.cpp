@@ -1,21 +1,20 @@
 #include "flow/RUSENG.h"
 
 #include "engine/core/Prefs.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
-NR_REGISTER(RUSENG, "Behaviour", NR_FIELD(thisObjectENG), NR_FIELD(thisObjectRU))
+NR_REGISTER(RUSENG, "GameBehaviour", NR_FIELD(thisObjectENG), NR_FIELD(thisObjectRU))
 
 void RUSENG::onStart() {
     // A language never chosen (0) or unknown leaves the scene's own choice.
     if (prefs().getInt("NewLeng") == 1) {
-        showObject(thisObjectENG, false);
-        showObject(thisObjectRU, true);
+        setShown(thisObjectENG, false);
+        setShown(thisObjectRU, true);
     }
     if (prefs().getInt("NewLeng") == 2) {
-        showObject(thisObjectENG, true);
-        showObject(thisObjectRU, false);
+        setShown(thisObjectENG, true);
+        setShown(thisObjectRU, false);
     }
 }
 

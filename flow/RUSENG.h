@@ -1,10 +1,10 @@
 #pragma once
 // One piece of bilingual content: shows the variant of the stored language as the scene starts.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class RUSENG : public Behaviour {
+class RUSENG : public GameBehaviour {
     NR_TYPE(RUSENG)
 public:
     ObjectRef thisObjectENG;

@@ -8,7 +8,7 @@
 
 namespace nr {
 
-NR_REGISTER(ResolAND1, "Behaviour")
+NR_REGISTER(ResolAND1, "GameBehaviour")
 
 // Single-precision product, rounded to the nearest integer with halves to the even neighbour
 // (lrint in the default rounding mode). Never below one pixel.

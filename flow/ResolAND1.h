@@ -1,6 +1,6 @@
 #pragma once
 // Lowers the rendering resolution of big phone displays as its scene opens.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -9,7 +9,7 @@ struct ResolutionChoice {
     const char* label;  // log line with {0}x{1} -> {2}x{3}
 };
 
-class ResolAND1 : public Behaviour {
+class ResolAND1 : public GameBehaviour {
     NR_TYPE(ResolAND1)
 public:
     void onStart() override;

@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(ReturnMenu, "Behaviour", NR_OP(Back))
+NR_REGISTER(ReturnMenu, "GameBehaviour", NR_OP(Back))
 
 void ReturnMenu::update() {
     if (backKeyThisFrame()) Back();

@@ -1,10 +1,10 @@
 #pragma once
 // In the exit screen: the back key returns to the main menu.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ReturnMenu : public Behaviour {
+class ReturnMenu : public GameBehaviour {
     NR_TYPE(ReturnMenu)
 public:
     void update() override;

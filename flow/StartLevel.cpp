@@ -2,11 +2,10 @@
 
 #include "engine/core/Prefs.h"
 #include "flow/FadeInOut.h"
-#include "flow/FlowSteps.h"
 
 namespace nr {
 
-NR_REGISTER(StartLevel, "Behaviour", NR_FIELD(Menu), NR_FIELD(Logo), NR_OP(StartLoad), NR_OP(StopLoad))
+NR_REGISTER(StartLevel, "GameBehaviour", NR_FIELD(Menu), NR_FIELD(Logo), NR_OP(StartLoad), NR_OP(StopLoad))
 
 void StartLevel::onStart() {
     if (prefs().getInt("CON") == 1) start("StopLoad", StopLoad());
@@ -17,9 +16,9 @@ Sequence StartLevel::StartLoad() { return leaveFor("Intro"); }
 Sequence StartLevel::StopLoad() { return leaveFor("ContinueStop"); }
 
 Sequence StartLevel::leaveFor(const char* scene) {
-    showObject(Menu, false);
-    showObject(Logo, false);
-    FadeInOut::darken(0.5f);
+    setShown(Menu, false);
+    setShown(Logo, false);
+    darkenScreen(0.5f);
     co_await wait(1);
     loadScene(scene);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Shown by the new-game button: straight into "Intro" on a first game, through the confirmation
 // scene when a saved game would be overwritten.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class StartLevel : public Behaviour {
+class StartLevel : public GameBehaviour {
     NR_TYPE(StartLevel)
 public:
     ObjectRef Menu;  // the menu's buttons

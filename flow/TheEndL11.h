@@ -1,11 +1,11 @@
 #pragma once
 // The end of the story in "Level11": the picture turns into a noisy tape and the epilogue opens.
 #include "engine/render/RenderComponents.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class TheEndL11 : public Behaviour {
+class TheEndL11 : public GameBehaviour {
     NR_TYPE(TheEndL11)
 public:
     ObjectRef Player, NGUI;  // kept for the scene data; the steps do not use them

@@ -1,5 +1,9 @@
 #include "level/AnimatorL3.h"
 
+#include "engine/anim/Animation.h"
+
+#include "level/KuklaSound.h"
+
 #include "flow/FadeInOut.h"
 
 namespace nr {
@@ -10,38 +14,38 @@ NR_REGISTER(AnimatorL3, "LevelBehaviour",
     NR_OP(starthorror), NR_OP(horror1), NR_OP(horror2))
 
 void AnimatorL3::onStart() {
-    show(LV(SaundLevel));
+    show(SaundLevel);
     starthorror();
 }
 
 void AnimatorL3::starthorror() {
-    hide(LV(Pause));
-    cameraOn(LV(CAM1), false);
-    cameraOn(LV(CAM2), false);
-    show(LV(CameraAnim));
-    componentOn(LV(Kukla), "Animator", true);
-    componentOn(LV(Kukla), "KuklaSound", true);
+    hide(Pause);
+    switchComponent(CAM1, false);
+    switchComponent(CAM2, false);
+    show(CameraAnim);
+    switchComponents<Animator>(Kukla, true);
+    switchComponents<KuklaSound>(Kukla, true);
     start("horror1", horror1());
 }
 
 Sequence AnimatorL3::horror1() {
     co_await wait(9.55f);
-    hide(LV(Kukla));
-    show(LV(Kukla2));
+    hide(Kukla);
+    show(Kukla2);
     co_await wait(1.3f);
-    FadeInOut::darken(0.5f);
-    show(LV(AntiFriz));
+    darkenScreen(0.5f);
+    show(AntiFriz);
     co_await wait(1);
     horror2();
 }
 
 void AnimatorL3::horror2() {
-    hide(LV(CameraAnim));
-    cameraOn(LV(CAM1), true);
-    cameraOn(LV(CAM2), true);
-    show(LV(Pause));
-    FadeInOut::clear(0.5f);
-    show(LV(Kukla3));
+    hide(CameraAnim);
+    switchComponent(CAM1, true);
+    switchComponent(CAM2, true);
+    show(Pause);
+    clearScreen(0.5f);
+    show(Kukla3);
 }
 
 }  // namespace nr

@@ -2,7 +2,7 @@
 // The doll scare of Level3: the doll walks under its animator, is swapped for the second doll at
 // 9.55 s, the screen darkens at 10.85 s and the player's view is back at 11.85 s.
 #include "engine/render/RenderComponents.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

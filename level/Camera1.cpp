@@ -13,29 +13,29 @@ NR_REGISTER(Camera1L3, "Camera1")
 void Camera1::onStart() { start("Film", Film()); }
 
 Sequence Camera1::Film() {
-    show(LV(Friz));
-    FadeInOut::darken(0.7f);
+    show(Friz);
+    darkenScreen(0.7f);
     co_await wait(0.5f);
-    cameraOn(LV(PlayerCamera1), false);
+    switchComponent(PlayerCamera1, false);
     start("Anim1", Anim1());
 }
 
 Sequence Camera1::Anim1() {
     co_await wait(0.5f);
-    FadeInOut::clear(0.5f);
-    show(LV(CameraAnim));
-    show(LV(TextNGUI));
+    clearScreen(0.5f);
+    show(CameraAnim);
+    show(TextNGUI);
     co_await wait(hold());
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     start("Anim2", Anim2());
 }
 
 Sequence Camera1::Anim2() {
     co_await wait(1);
-    hide(LV(CameraAnim));
-    cameraOn(LV(PlayerCamera1), true);
-    show(LV(AntiFriz));
-    FadeInOut::clear(0.5f);
+    hide(CameraAnim);
+    switchComponent(PlayerCamera1, true);
+    show(AntiFriz);
+    clearScreen(0.5f);
     co_await wait(1);
     destroySelf();
 }

@@ -2,7 +2,7 @@
 // A short film on a cutscene camera with a text card: Camera1 holds it 5 s, Camera1L3 6 s; the
 // director removes itself 2 s after its last darkening begins. It never hides the text card.
 #include "engine/render/RenderComponents.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,20 +9,20 @@ NR_REGISTER(CameraQest, "LevelBehaviour",
     NR_OP(picap1), NR_OP(picap2))
 
 Sequence CameraQest::picap1() {
-    playSound(LV(Sound), LV(SaundClose), 1.0f);
-    hide(LV(CameraPicap));
-    hide(LV(CameraOBJ));
-    show(LV(DoorExitPicap));
-    show(LV(CameraONOFF));
-    hide(LV(BlocSwicher));
+    playSound(Sound, SaundClose, 1.0f);
+    hide(CameraPicap);
+    hide(CameraOBJ);
+    show(DoorExitPicap);
+    show(CameraONOFF);
+    hide(BlocSwicher);
     co_await wait(2);
-    show(LV(InsTXT));
+    show(InsTXT);
 }
 
 void CameraQest::picap2() {
-    show(LV(NextLevel));
-    hide(LV(DoorExitPicap));
-    playSound(LV(Sound), LV(SaundDoor), 1.0f);
+    show(NextLevel);
+    hide(DoorExitPicap);
+    playSound(Sound, SaundDoor, 1.0f);
 }
 
 }  // namespace nr

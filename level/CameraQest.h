@@ -1,7 +1,7 @@
 #pragma once
 // The handheld video camera lying in the room: picking it up gives the player the camera control
 // and the exit door's tap target; tapping the exit door shows the level exit.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

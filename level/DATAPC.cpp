@@ -10,24 +10,24 @@ NR_REGISTER(DATAPC, "LevelBehaviour",
 void DATAPC::onStart() { start("LoadData", LoadData()); }
 
 Sequence DATAPC::LoadData() {
-    hide(LV(VideoOfPc));
-    show(LV(VideoData));
+    hide(VideoOfPc);
+    show(VideoData);
     co_await wait(6);
     start("LoadData1", LoadData1());
 }
 
 Sequence DATAPC::LoadData1() {
-    hide(LV(VideoData1));
-    show(LV(VideoLoad));
+    hide(VideoData1);
+    show(VideoLoad);
     co_await wait(4);
     start("WinPC", WinPC());
 }
 
 Sequence DATAPC::WinPC() {
-    hide(LV(Door1));
-    hide(LV(Door2));
-    show(LV(Door3));
-    show(LV(Dialog1Disk));
+    hide(Door1);
+    hide(Door2);
+    show(Door3);
+    show(Dialog1Disk);
     co_await wait(1);
     destroySelf();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The data-copy film on a computer screen; at its end the door objects are swapped and the
 // film's object removes itself, so it plays once a visit.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

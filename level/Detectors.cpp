@@ -44,28 +44,22 @@ void Detectors::update() {
         activdetect2 = false;
         activdetect3 = !activdetect3;
     }
-    // Asked every frame: a missing hand-held detector is reported once, not sixty times a second.
-    if (!detect2MainCam || !detect3MainCam) {
-        if (!reported_) {
-            required(LV(detect2MainCam));
-            required(LV(detect3MainCam));
-        }
-        reported_ = true;
-        return;
-    }
+    // Asked every frame; need() reports a missing detector once.
+    bool have2 = need(detect2MainCam);
+    if (!need(detect3MainCam) || !have2) return;
     if (activdetect2) {
         activdetect3 = false;
-        show(LV(detect2MainCam));
-        hide(LV(detect3MainCam));
+        show(detect2MainCam);
+        hide(detect3MainCam);
     } else {
-        hide(LV(detect2MainCam));
+        hide(detect2MainCam);
     }
     if (activdetect3) {
         activdetect2 = false;
-        show(LV(detect3MainCam));
-        hide(LV(detect2MainCam));
+        show(detect3MainCam);
+        hide(detect2MainCam);
     } else {
-        hide(LV(detect3MainCam));
+        hide(detect3MainCam);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Two anomaly detectors to pick up with E when looked at from within 3 units; keys 1 and 2 take
 // one out or put it away. The hint is in Russian only.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 
@@ -24,7 +24,6 @@ private:
     int d2 = 0, d3 = 0;
     bool text = false;
     bool activdetect2 = false, activdetect3 = false;
-    bool reported_ = false;
 };
 
 }  // namespace nr

@@ -63,7 +63,7 @@ NR_REGISTER(DVTriggerProsto, "Dissolve",
 void Dissolve::onStart() {
     const DissolveRules& r = rules();
     if (r.trigger == T::Automatic) starts = true;
-    if (r.jingleUntilEntry && required(LV(sourcee)) && required(LV(flashLightClipp))) {
+    if (r.jingleUntilEntry && need(sourcee) && need(flashLightClipp)) {
         sourcee->setClip(flashLightClipp);
         sourcee->play();
     }
@@ -72,7 +72,7 @@ void Dissolve::onStart() {
 void Dissolve::beginDissolve() {
     starts = false;
     const DissolveRules& r = rules();
-    if (r.showZvukAtStart) show(LV(zvuk));
+    if (r.showZvukAtStart) show(zvuk);
     // Each object burns with its own random part of the pattern.
     float u = nr::random().range(1.0f, 10.0f);
     float v = nr::random().range(1.0f, 10.0f);
@@ -106,7 +106,7 @@ void Dissolve::update() {
     if (!r.lifetime) return;
     RespawnTime += dt;
     if (LifeTime < RespawnTime && r.destroyAtEnd) {
-        if (r.hideZvukAtEnd) hide(LV(zvuk));
+        if (r.hideZvukAtEnd) hide(zvuk);
         destroySelf();
     }
 }
@@ -115,7 +115,7 @@ void Dissolve::onTriggerEnter(Collider& other) {
     if (rules().trigger != T::PlayerEntry) return;
     if (triggerEnter || !other.object().compareTag("Player")) return;
     if (rules().jingleUntilEntry && sourcee) sourcee->stop();
-    if (required(LV(source)) && required(LV(flashLightClip))) source->setClip(flashLightClip);
+    if (need(source) && need(flashLightClip)) source->setClip(flashLightClip);
     starts = true;
     triggerEnter = true;
     if (source) source->play();
@@ -127,7 +127,7 @@ void Dissolve::onPointerExit() { mouseOver = false; }
 void DS::SS() { starts = true; }
 void DS::SSS() { starts = false; }
 void DS1::SS() {
-    colliderOn(LV(zvuk1), false);
+    switchComponents<Collider>(zvuk1, false);
     starts = true;
 }
 void DS1::SSS() { starts = false; }

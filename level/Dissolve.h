@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

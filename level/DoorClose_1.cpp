@@ -7,8 +7,8 @@ NR_REGISTER(DoorClose_1, "LevelBehaviour",
     NR_OP(Close))
 
 void DoorClose_1::Close() {
-    playSound(LV(Door), LV(closeSound), 1.0f);
-    playClip(LV(Door), LV(DoorClose));
+    playSound(Door, closeSound, 1.0f);
+    playClip(Door, DoorClose);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // A door that only slams shut, bound to a trigger or an animation event; a second call restarts
 // the motion at once.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

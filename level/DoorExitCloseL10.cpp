@@ -1,5 +1,7 @@
 #include "level/DoorExitCloseL10.h"
 
+#include "engine/physics/Physics.h"
+
 namespace nr {
 
 NR_REGISTER(DoorExitCloseL10, "LevelBehaviour",
@@ -7,11 +9,11 @@ NR_REGISTER(DoorExitCloseL10, "LevelBehaviour",
     NR_OP(picap))
 
 Sequence DoorExitCloseL10::picap() {
-    show(LV(SMS));
-    colliderOn(LV(DoorO), false);
+    show(SMS);
+    switchComponents<Collider>(DoorO, false);
     co_await wait(4);
-    colliderOn(LV(DoorO), true);
-    hide(LV(SMS));
+    switchComponents<Collider>(DoorO, true);
+    hide(SMS);
 }
 
 }  // namespace nr

@@ -1,6 +1,6 @@
 #pragma once
 // A locked door: a tap shows its message for 4 s, and the door ignores taps meanwhile.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

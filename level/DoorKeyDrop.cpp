@@ -7,11 +7,11 @@ NR_REGISTER(DoorKeyDrop, "LevelBehaviour",
     NR_OP(Picap))
 
 void DoorKeyDrop::Picap() {
-    hide(LV(DoorClose));
-    show(LV(DoorOpen));
-    show(LV(Pic));
-    hide(LV(Key));
-    show(LV(TriggerM));
+    hide(DoorClose);
+    show(DoorOpen);
+    show(Pic);
+    hide(Key);
+    show(TriggerM);
 }
 
 }  // namespace nr

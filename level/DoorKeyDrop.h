@@ -1,6 +1,6 @@
 #pragma once
 // The key of a locked door: picking it up swaps the closed door for an open one.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -8,13 +8,13 @@ NR_REGISTER(DoorL9, "LevelBehaviour",
     NR_OP(Close), NR_OP(Open))
 
 void DoorL9::Close() {
-    playSound(LV(Door), LV(closeSound), 1.0f);
-    playClip(LV(Door), LV(DoorClose));
+    playSound(Door, closeSound, 1.0f);
+    playClip(Door, DoorClose);
 }
 
 void DoorL9::Open() {
-    playSound(LV(Door), LV(OpenSound), 1.0f);
-    playClip(LV(Door), LV(DoorOpen));
+    playSound(Door, OpenSound, 1.0f);
+    playClip(Door, DoorOpen);
 }
 
 }  // namespace nr

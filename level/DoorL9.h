@@ -1,6 +1,6 @@
 #pragma once
 // The scripted door of Level9: opened and closed by the scene, with no state and no wait.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A placeholder the Level5 door carries; it does nothing, so it asks for no hook at all.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,25 +9,25 @@ NR_REGISTER(DoorOpenClose, "LevelBehaviour",
     NR_OP(DoorCloseS), NR_OP(SMS), NR_OP(DoorOpen), NR_OP(DoorCloseS2))
 
 void DoorOpenClose::DoorCloseS() {
-    playSound(LV(Sound), LV(SaundClose), 0.8f);
-    hide(LV(DoorClose));
-    show(LV(DoorCloseD));
-    destroyObject(LV(TeleporLevel));
+    playSound(Sound, SaundClose, 0.8f);
+    hide(DoorClose);
+    show(DoorCloseD);
+    destroyObject(TeleporLevel);
     start("SMS", SMS());
 }
 
 Sequence DoorOpenClose::SMS() {
     co_await wait(4);
-    show(LV(Soobshenie));
-    show(LV(BlocnotRUS));
-    show(LV(BlocnotENG));
+    show(Soobshenie);
+    show(BlocnotRUS);
+    show(BlocnotENG);
 }
 
 void DoorOpenClose::DoorOpen() {
-    playSound(LV(Sound), LV(SaundOpen), 1.0f);
-    show(LV(LevelWin));
+    playSound(Sound, SaundOpen, 1.0f);
+    show(LevelWin);
 }
 
-void DoorOpenClose::DoorCloseS2() { playSound(LV(Sound), LV(SaundClose2), 0.8f); }
+void DoorOpenClose::DoorCloseS2() { playSound(Sound, SaundClose2, 0.8f); }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // The door that shuts behind the player: the teleport goes at once, the message and the notebook
 // pages follow 4 s later; opening it again shows the level exit.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

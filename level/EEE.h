@@ -1,7 +1,7 @@
 #pragma once
 // Switches two cameras off as its object appears.
 #include "engine/render/RenderComponents.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

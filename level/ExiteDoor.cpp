@@ -8,14 +8,14 @@ NR_REGISTER(ExiteDoor, "LevelBehaviour",
     NR_OP(Door1), NR_OP(Door3))
 
 void ExiteDoor::Door1() {
-    hide(LV(CubBloc1));
-    show(LV(SMSDoorClose));
-    show(LV(CubBloc2));
+    hide(CubBloc1);
+    show(SMSDoorClose);
+    show(CubBloc2);
 }
 
 void ExiteDoor::Door3() {
-    show(LV(WinLevel));
-    hide(LV(CubOpen));
+    show(WinLevel);
+    hide(CubOpen);
 }
 
 }  // namespace nr

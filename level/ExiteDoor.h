@@ -1,7 +1,7 @@
 #pragma once
 // The exit of a level behind two blocking volumes: the first door swaps the blocks and tells the
 // player it is shut; the third shows the level exit.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -12,13 +12,13 @@ NR_REGISTER(ForceOBJ, "LevelBehaviour",
 void ForceOBJ::onTriggerStay(Collider& other) {
     if (!other.object().compareTag("Player") || state != 0) return;
     state = 1;
-    if (required(LV(OBJPref))) {
-        if (auto* sound = OBJPref->get<AudioSource>(); sound && required(LV(OBJAction))) sound->playOneShot(OBJAction, 1.0f);
+    if (need(OBJPref)) {
+        if (auto* sound = OBJPref->get<AudioSource>(); sound && need(OBJAction)) sound->playOneShot(OBJAction, 1.0f);
         if (auto* body = OBJPref->get<Rigidbody>()) {
             body->addForce({x, y, z});
             body->addTorque({x1, y1, z1});
         } else {
-            missingField("OBJPref (its rigid body)");
+            reportLacking(OBJPref, *OBJPref, "no rigid body", "its push skipped");
         }
     }
     destroySelf();

@@ -1,7 +1,7 @@
 #pragma once
 // A prop flung once, the first physics step the player is inside this volume; the volume then
 // removes itself.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

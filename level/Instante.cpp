@@ -7,10 +7,10 @@ NR_REGISTER(Instante, "LevelBehaviour", NR_REQUIRED(glowstickPlace), NR_REQUIRED
 void Instante::onStart() { start("Open", Open()); }
 
 Sequence Instante::Open() {
-    if (required(LV(glowstickPlace)) && required(LV(woron)))
+    if (need(glowstickPlace) && need(woron))
         instantiate(woron, glowstickPlace->position(), Quat::identity());
     co_await wait(0.5f);
-    hide(LV(Alise));
+    hide(Alise);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // Drops a raven at the glow stick's place; Alice is gone half a second later.
 #include "engine/scene/Prefab.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

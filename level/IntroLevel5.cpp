@@ -12,19 +12,19 @@ NR_REGISTER(IntroLevel5, "LevelBehaviour",
 void IntroLevel5::onStart() { Up(); }
 
 void IntroLevel5::Up() {
-    show(LV(Friz));
-    cameraOn(LV(Camera1), false);
-    cameraOn(LV(Camera2), false);
-    show(LV(CameraON));
-    show(LV(Elis));
+    show(Friz);
+    switchComponent(Camera1, false);
+    switchComponent(Camera2, false);
+    show(CameraON);
+    show(Elis);
     start("Horror", Horror());
 }
 
 Sequence IntroLevel5::Horror() {
     co_await wait(3.5f);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(0.5f);
-    show(LV(NextLevel));
+    show(NextLevel);
 }
 
 }  // namespace nr

@@ -2,7 +2,7 @@
 // The opening of Level5: a short film with Alice that ends at the level exit. It never switches
 // the player's cameras back on; the next scene does.
 #include "engine/render/RenderComponents.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,13 +9,13 @@ NR_REGISTER(Komnata1, "LevelBehaviour", NR_REQUIRED(Trup), NR_REQUIRED(Traska), 
 void Komnata1::onStart() { start("horror1", horror1()); }
 
 Sequence Komnata1::horror1() {
-    show(LV(Traska));
+    show(Traska);
     co_await wait(1);
-    FadeInOut::darken(0.9f);
+    darkenScreen(0.9f);
     co_await wait(0.5f);
-    show(LV(Trup));
+    show(Trup);
     co_await wait(0.5f);
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
 }
 
 }  // namespace nr

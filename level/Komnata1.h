@@ -1,6 +1,6 @@
 #pragma once
 // The room scare: a crash, a quick black-out, and the body is there when the picture returns.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

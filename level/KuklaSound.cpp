@@ -19,7 +19,7 @@ Sequence KuklaSound::Steps() {
     float beat = interval > 0.05f ? interval : 0.05f;
     for (;;) {
         ObjectRef self(&object());
-        playSound(self, "object", sounds[size_t(played_) % sounds.size()], "sounds", volume);
+        playSound(self, sounds[size_t(played_) % sounds.size()], volume);
         ++played_;
         co_await wait(beat);
     }

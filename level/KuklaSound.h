@@ -4,7 +4,7 @@
 // on the doll's audio source; the doll's walk cycle is authored to the same beat.
 #include <vector>
 
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -16,27 +16,27 @@ void LevelIntroStart::onStart() {
 
 Sequence LevelIntroStart::Anim() {
     co_await wait(3.5f);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(0.5f);
-    playClip(LV(StartCamera), LV(CAMRUN));
-    hide(LV(BLACK));
-    FadeInOut::clear(0.5f);
+    playClip(StartCamera, CAMRUN);
+    hide(BLACK);
+    clearScreen(0.5f);
     co_await wait(2);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(0.5f);
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
 }
 
 // No clearing after the last darkening: the level's own fader brings the picture back.
 Sequence LevelIntroStart::StartPlay() {
     co_await wait(21);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(1.5f);
-    hide(LV(NGUICamera));
-    show(LV(PlayerOBJ));
-    show(LV(PlayerNGUI));
-    show(LV(Qest1));
-    hide(LV(StartCamera));
+    hide(NGUICamera);
+    show(PlayerOBJ);
+    show(PlayerNGUI);
+    show(Qest1);
+    hide(StartCamera);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // A level's opening film with two sequences side by side: the camera run with its fades, and the
 // hand-over to the player at 22.5 s whatever the film is doing.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

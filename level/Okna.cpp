@@ -12,26 +12,25 @@ NR_REGISTER(StekloB, "LevelBehaviour",
 // Each window, and the wait after it (0 after the last).
 template <class T> struct Pane {
     ObjectRef T::*window;
-    const char* name;
     float after;
 };
 
 static constexpr Pane<Okna> kOkna[] = {
-    {&Okna::Okno1, "Okno1", 0.5f}, {&Okna::Okno2, "Okno2", 0.5f}, {&Okna::Okno3, "Okno3", 0},
+    {&Okna::Okno1, 0.5f}, {&Okna::Okno2, 0.5f}, {&Okna::Okno3, 0},
 };
 
 static constexpr Pane<StekloB> kSteklo[] = {
-    {&StekloB::Okno1, "Okno1", 0.5f},   {&StekloB::Okno2, "Okno2", 0.5f},   {&StekloB::Okno3, "Okno3", 0.5f},
-    {&StekloB::Okno4, "Okno4", 0.5f},   {&StekloB::Okno5, "Okno5", 0.5f},   {&StekloB::Okno6, "Okno6", 1.0f},
-    {&StekloB::Okno7, "Okno7", 0.5f},   {&StekloB::Okno8, "Okno8", 0.5f},   {&StekloB::Okno9, "Okno9", 0.5f},
-    {&StekloB::Okno10, "Okno10", 1.0f}, {&StekloB::Okno11, "Okno11", 0.5f}, {&StekloB::Okno12, "Okno12", 0},
+    {&StekloB::Okno1, 0.5f},   {&StekloB::Okno2, 0.5f},   {&StekloB::Okno3, 0.5f},
+    {&StekloB::Okno4, 0.5f},   {&StekloB::Okno5, 0.5f},   {&StekloB::Okno6, 1.0f},
+    {&StekloB::Okno7, 0.5f},   {&StekloB::Okno8, 0.5f},   {&StekloB::Okno9, 0.5f},
+    {&StekloB::Okno10, 1.0f}, {&StekloB::Okno11, 0.5f}, {&StekloB::Okno12, 0},
 };
 
 void Okna::onStart() { start("bah", bah()); }
 
 Sequence Okna::bah() {
     for (const auto& p : kOkna) {
-        show(this->*p.window, p.name);
+        show(this->*p.window);
         if (p.after > 0) co_await wait(p.after);
     }
     destroySelf();
@@ -41,7 +40,7 @@ void StekloB::onStart() { start("bah", bah()); }
 
 Sequence StekloB::bah() {
     for (const auto& p : kSteklo) {
-        show(this->*p.window, p.name);
+        show(this->*p.window);
         if (p.after > 0) co_await wait(p.after);
     }
     destroySelf();

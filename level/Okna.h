@@ -1,7 +1,7 @@
 #pragma once
 // Windows lighting up one after another: Okna's three 0.5 s apart; StekloB's twelve at 0, 0.5,
 // 1, 1.5, 2, 2.5, 3.5, 4, 4.5, 5, 6 and 6.5 s. Each removes itself after the last window.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

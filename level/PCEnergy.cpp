@@ -1,5 +1,7 @@
 #include "level/PCEnergy.h"
 
+#include "engine/physics/Physics.h"
+
 #include "engine/scene/Scene.h"
 
 namespace nr {
@@ -23,35 +25,35 @@ void PCEnergy::onStart() { stageOf(object().scene()) = 0; }
 void PCEnergy::PC01() {
     int& mainDialog = stageOf(object().scene());
     if (mainDialog == 0) {
-        colliderOn(LV(PCColider), false);
-        colliderOn(LV(DiskColider), true);
-        show(LV(Dialog1START));
-        show(LV(ZametkaRU));
-        show(LV(ZametkaENG));
-        show(LV(DiskLogo));
+        switchComponents<Collider>(PCColider, false);
+        switchComponents<Collider>(DiskColider, true);
+        show(Dialog1START);
+        show(ZametkaRU);
+        show(ZametkaENG);
+        show(DiskLogo);
         start("PC02", PC02());
         start("PC03", PC03());
     }
     if (mainDialog == 1) {
-        colliderOn(LV(PCColider), false);
-        show(LV(Dialog1STOP));
+        switchComponents<Collider>(PCColider, false);
+        show(Dialog1STOP);
         start("PC02", PC02());
         start("SMS", SMS());
     }
     if (mainDialog == 2) {
-        colliderOn(LV(PCColider), false);
-        show(LV(RasRU));
-        show(LV(RasENG));
-        show(LV(ZametkaRU1));
-        show(LV(ZametkaENG1));
-        hide(LV(DiskLogoEND));
-        show(LV(Dialog1Disk));
+        switchComponents<Collider>(PCColider, false);
+        show(RasRU);
+        show(RasENG);
+        show(ZametkaRU1);
+        show(ZametkaENG1);
+        hide(DiskLogoEND);
+        show(Dialog1Disk);
     }
 }
 
 Sequence PCEnergy::PC02() {
     co_await wait(6);
-    colliderOn(LV(PCColider), true);
+    switchComponents<Collider>(PCColider, true);
 }
 
 Sequence PCEnergy::PC03() {
@@ -61,7 +63,7 @@ Sequence PCEnergy::PC03() {
 
 Sequence PCEnergy::SMS() {
     co_await wait(4);
-    hide(LV(Dialog1STOP));
+    hide(Dialog1STOP);
 }
 
 }  // namespace nr

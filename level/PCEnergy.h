@@ -2,7 +2,7 @@
 // The computer that asks for a data disk. Its stage (0, 1, 2) is shared by every computer of the
 // scene and by the disk pickup: the stage lives with the scene, so a reload starts again at 0,
 // and each computer resets it as it starts (the last one to start wins).
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,33 +9,33 @@ NR_REGISTER(PCQest, "LevelBehaviour",
     NR_OP(Click), NR_OP(close), NR_OP(Next))
 
 Sequence PCQest::Click() {
-    hide(LV(Pause));
-    hide(LV(Picap));
-    show(LV(PCVideo));
+    hide(Pause);
+    hide(Picap);
+    show(PCVideo);
     co_await wait(1);
-    show(LV(EmailText));
-    show(LV(BatON));
-    hide(LV(BatOff));
+    show(EmailText);
+    show(BatON);
+    hide(BatOff);
 }
 
 void PCQest::close() {
-    playSound(LV(Sound), LV(SaundClose), 1.0f);
-    hide(LV(MailRU));
-    hide(LV(MailENG));
-    hide(LV(PCVideo));
+    playSound(Sound, SaundClose, 1.0f);
+    hide(MailRU);
+    hide(MailENG);
+    hide(PCVideo);
     start("Next", Next());
 }
 
 Sequence PCQest::Next() {
-    hide(LV(MailRU));
-    hide(LV(MailENG));
-    show(LV(CameraQest));
+    hide(MailRU);
+    hide(MailENG);
+    show(CameraQest);
     co_await wait(1);
-    show(LV(Pause));
-    show(LV(ZapisCam));
-    show(LV(ZapisRU));
-    show(LV(ZapisENG));
-    hide(LV(BlocSwicher));
+    show(Pause);
+    show(ZapisCam);
+    show(ZapisRU);
+    show(ZapisENG);
+    hide(BlocSwicher);
     co_await wait(0.5f);
     destroySelf();
 }

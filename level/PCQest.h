@@ -1,7 +1,7 @@
 #pragma once
 // The computer that shows an e-mail; closing the e-mail hands over to the camera quest and the
 // computer's quest object removes itself.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,10 +9,10 @@ NR_REGISTER(PicapDisk, "LevelBehaviour",
     NR_OP(Picap))
 
 void PicapDisk::Picap() {
-    show(LV(DiskLogoON));
-    hide(LV(DiskLogoOFF));
+    show(DiskLogoON);
+    hide(DiskLogoOFF);
     PCEnergy::stageOf(object().scene()) += 1;
-    hide(LV(DiskPicap));
+    hide(DiskPicap);
 }
 
 }  // namespace nr

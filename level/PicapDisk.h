@@ -1,6 +1,6 @@
 #pragma once
 // The data disk of the computer quest: picking it up moves the scene's computer stage on by one.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -7,11 +7,11 @@ NR_REGISTER(PicapLevel5, "LevelBehaviour",
     NR_OP(Picap))
 
 void PicapLevel5::Picap() {
-    show(LV(Pauki));
-    show(LV(Cnopka));
-    show(LV(Horror));
-    hide(LV(DoorOpen));
-    hide(LV(CameraOBJ));
+    show(Pauki);
+    show(Cnopka);
+    show(Horror);
+    hide(DoorOpen);
+    hide(CameraOBJ);
 }
 
 }  // namespace nr

@@ -1,6 +1,6 @@
 #pragma once
 // Level5's camera pickup: taking it lets the spiders and the scare loose.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

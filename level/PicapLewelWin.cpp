@@ -9,9 +9,9 @@ NR_REGISTER(PicapLewelWin, "LevelBehaviour",
     NR_OP(Picap))
 
 void PicapLewelWin::Picap() {
-    FadeInOut::darken(0.5f);
-    show(LV(LevelWin));
-    hide(LV(DoorObject));
+    darkenScreen(0.5f);
+    show(LevelWin);
+    hide(DoorObject);
 }
 
 }  // namespace nr

@@ -1,6 +1,6 @@
 #pragma once
 // A pickup that ends the level: the screen darkens and the level exit is shown.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

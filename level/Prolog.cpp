@@ -13,22 +13,22 @@ void Prolog::onStart() { start("Film", Film()); }
 
 Sequence Prolog::Film() {
     co_await wait(35);
-    show(LV(L1));
+    show(L1);
     co_await wait(14);
-    hide(LV(L1));
-    hide(LV(L2));
+    hide(L1);
+    hide(L2);
     start("Load", Load());
 }
 
 Sequence Prolog::Load() {
-    show(LV(Mon));
+    show(Mon);
     co_await wait(0.25f);
-    show(LV(Steklo));
+    show(Steklo);
     start("Load1", Load1());
 }
 
 Sequence Prolog::Load1() {
-    FadeInOut::darken(0.3f);
+    darkenScreen(0.3f);
     co_await wait(3);
     co_await loadSceneAsync("MainMenu");
 }

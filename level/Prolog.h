@@ -1,7 +1,7 @@
 #pragma once
 // The film of the epilogue scene "END": two title cards, the monster at the glass, then back to the
 // main menu about 52.25 s after the scene opened.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

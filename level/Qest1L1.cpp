@@ -9,9 +9,9 @@ void Qest1L1::onStart() { start("Task", Task()); }
 
 Sequence Qest1L1::Task() {
     co_await wait(2);
-    show(LV(Qest1));
-    show(LV(ZapiskaRUS));
-    show(LV(ZapiskaENG));
+    show(Qest1);
+    show(ZapiskaRUS);
+    show(ZapiskaENG);
     destroySelf();
 }
 

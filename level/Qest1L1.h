@@ -1,6 +1,6 @@
 #pragma once
 // Two seconds into Level1 the first task and its note appear, then this object goes.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

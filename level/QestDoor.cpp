@@ -1,5 +1,7 @@
 #include "level/QestDoor.h"
 
+#include "engine/physics/Physics.h"
+
 namespace nr {
 
 NR_REGISTER(QestDoor, "LevelBehaviour",
@@ -10,30 +12,30 @@ NR_REGISTER(QestDoor, "LevelBehaviour",
     NR_OP(Pic), NR_OP(Open), NR_OP(Close), NR_OP(Close2))
 
 void QestDoor::Pic() {
-    hide(LV(Rub));
-    show(LV(Sparks09));
-    hide(LV(Sparks01));
-    playSound(LV(Player), LV(RubOpenSound), 1.0f);
-    playClip(LV(RubOBJ), LV(RubOpen));
-    hide(LV(DoorClose));
-    hide(LV(DoorClose2));
+    hide(Rub);
+    show(Sparks09);
+    hide(Sparks01);
+    playSound(Player, RubOpenSound, 1.0f);
+    playClip(RubOBJ, RubOpen);
+    hide(DoorClose);
+    hide(DoorClose2);
 }
 
 void QestDoor::Open() {
-    playSound(LV(Player), LV(DoorOpenSound), 0.7f);
-    show(LV(LevelWin));
-    colliderOn(LV(DoorOpen), false);
+    playSound(Player, DoorOpenSound, 0.7f);
+    show(LevelWin);
+    switchComponents<Collider>(DoorOpen, false);
 }
 
 void QestDoor::Close() {
-    playSound(LV(Player), LV(DoorCloseSound), 0.7f);
-    hide(LV(DoorClose));
-    show(LV(DoorClose2));
-    show(LV(Zadaniya));
-    show(LV(ZapiskaRU));
-    show(LV(ZapiskaENG));
+    playSound(Player, DoorCloseSound, 0.7f);
+    hide(DoorClose);
+    show(DoorClose2);
+    show(Zadaniya);
+    show(ZapiskaRU);
+    show(ZapiskaENG);
 }
 
-void QestDoor::Close2() { playSound(LV(Player), LV(DoorCloseSound), 0.7f); }
+void QestDoor::Close2() { playSound(Player, DoorCloseSound, 0.7f); }
 
 }  // namespace nr

@@ -3,7 +3,7 @@
 // shows the exit; closing shows the task list and the note. Its sounds come from the player's
 // own audio source.
 #include "engine/audio/AudioSource.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,22 +9,22 @@ NR_REGISTER(QestTrup, "LevelBehaviour",
     NR_OP(Picap), NR_OP(ZP1))
 
 void QestTrup::Picap() {
-    playSound(LV(Sound), LV(touchSound), 1.0f);
-    destroyObject(LV(PicapSwich));
-    show(LV(Key));
-    hide(LV(DoorClosr));
-    hide(LV(DoorClosr2));
-    show(LV(ZapisRU));
-    show(LV(ZapisENG));
-    show(LV(RasRU));
-    show(LV(RasENG));
-    show(LV(TrigerOBJ));
+    playSound(Sound, touchSound, 1.0f);
+    destroyObject(PicapSwich);
+    show(Key);
+    hide(DoorClosr);
+    hide(DoorClosr2);
+    show(ZapisRU);
+    show(ZapisENG);
+    show(RasRU);
+    show(RasENG);
+    show(TrigerOBJ);
     start("ZP1", ZP1());
 }
 
 Sequence QestTrup::ZP1() {
     co_await wait(2);
-    show(LV(Zametka));
+    show(Zametka);
 }
 
 }  // namespace nr

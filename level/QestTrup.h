@@ -2,7 +2,7 @@
 // The body in the room: touching it gives the key, opens both closed doors, files the notes and
 // the investigation entry, and 2 s later the note itself.
 #include "engine/audio/AudioSource.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -13,72 +13,63 @@ NR_REGISTER(SL, "LevelBehaviour",
 
 void SL::awake() {
     myTransform = &object();
-    hide(LV(ElisRender));
-    hide(LV(ElisRender1));
+    hide(ElisRender);
+    hide(ElisRender1);
 }
 
-void SL::noiseOn(const Ref<Camera>& cam, const char* field, bool on) {
-    if (!required(cam, field)) return;
+void SL::noiseOn(const Ref<Camera>& cam, bool on) {
+    if (!need(cam)) return;
     if (!cam->object().get<NoiseAndScratches>()) {
-        missingComponent(cam->object(), field, "no NoiseAndScratches", "its noise skipped");
+        reportLacking(cam, cam->object(), "no NoiseAndScratches", "its noise skipped");
         return;
     }
     for (auto* fx : cam->object().getAll<NoiseAndScratches>()) fx->setEnabled(on);
 }
 
 void SL::update() {
-    // Asked every frame: a missing player is reported once, not sixty times a second.
-    if (!player || !playerTarget) {
-        if (!reportedPlayer_) {
-            required(LV(player));
-            required(LV(playerTarget));
-        }
-        reportedPlayer_ = true;
-        return;
-    }
-    if (!PlayerCamera2 && !reportedNoise_) {
-        required(LV(PlayerCamera2));
-        reportedNoise_ = true;
-    }
+    // Asked every frame; need() reports a missing field once.
+    bool havePlayer = need(player);
+    if (!need(playerTarget) || !havePlayer) return;
+    need(PlayerCamera2);
     object().lookAt(playerTarget->position());
     float d = distance(object().position(), player->position());
-    if (d > 5 && PlayerCamera2) noiseOn(LV(PlayerCamera2), true);
+    if (d > 5 && PlayerCamera2) noiseOn(PlayerCamera2, true);
     if (dclosed && d < 5) {
-        if (PlayerCamera2) noiseOn(LV(PlayerCamera2), false);
-        show(LV(ElisRender));
-        show(LV(ElisRender1));
+        if (PlayerCamera2) noiseOn(PlayerCamera2, false);
+        show(ElisRender);
+        show(ElisRender1);
         start("Teleport", Teleport());
     }
 }
 
 Sequence SL::Teleport() {
-    show(LV(Freez));
-    cameraOn(LV(Camera1), false);
-    show(LV(HorrorCamera));
+    show(Freez);
+    switchComponent(Camera1, false);
+    show(HorrorCamera);
     dclosed = false;
     if (playerTarget) object().lookAt(playerTarget->position());
-    noiseOn(LV(PlayerCamera), true);
+    noiseOn(PlayerCamera, true);
     if (PlayerCamera)
         for (auto* fx : PlayerCamera->object().getAll<NoiseAndScratches>()) {
             fx->grainIntensityMin = 0.5f;
             fx->grainIntensityMax = 1.0f;
         }
-    playSound(LV(audioEnter), LV(deadSound), 1.0f);
-    if (required(LV(target))) object().setPosition(target->position());
+    playSound(audioEnter, deadSound, 1.0f);
+    if (need(target)) object().setPosition(target->position());
     co_await wait(4);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(2);
     start("Out", Out());
 }
 
 Sequence SL::Out() {
-    hide(LV(ElisRender));
-    hide(LV(ElisRender1));
-    show(LV(Save));
-    show(LV(UnFreez));
+    hide(ElisRender);
+    hide(ElisRender1);
+    show(Save);
+    show(UnFreez);
     co_await wait(1);
-    destroyObject(LV(Player));
-    destroyObject(LV(NGUI));
+    destroyObject(Player);
+    destroyObject(NGUI);
     loadScene("Load5");
 }
 

@@ -4,7 +4,7 @@
 // them, once: the capture camera, the noise, its sound, a black-out, and 7 s later "Load5".
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderComponents.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 
@@ -36,11 +36,9 @@ public:
     bool waiting() const { return dclosed; }
 
 private:
-    void noiseOn(const Ref<Camera>& cam, const char* field, bool on);
+    void noiseOn(const Ref<Camera>& cam, bool on);
     ObjectRef myTransform;
     bool dclosed = true;
-    bool reportedPlayer_ = false;
-    bool reportedNoise_ = false;
 };
 
 }  // namespace nr

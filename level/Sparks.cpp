@@ -22,7 +22,7 @@ void Sparks04::onStart() { start("pickup", pickup()); }
 
 Sequence Sparks04::pickup() {
     co_await wait(Vrema);
-    show(LV(OBJ));
+    show(OBJ);
 }
 
 void Sparks05::onStart() {
@@ -32,12 +32,12 @@ void Sparks05::onStart() {
 
 Sequence Sparks05::pickup() {
     co_await wait(Vrema1);
-    show(LV(OBJTrue));
+    show(OBJTrue);
 }
 
 Sequence Sparks05::pickup1() {
     co_await wait(Vrema);
-    hide(LV(OBJFalse));
+    hide(OBJFalse);
 }
 
 }  // namespace nr

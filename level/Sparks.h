@@ -2,7 +2,7 @@
 // Timed effects on sparks: Sparks03 stops its own particle emission after `Vrema` s, Sparks04
 // shows an object after `Vrema` s, Sparks05 shows one after `Vrema1` s and hides another after
 // `Vrema` s, the two independently.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -15,14 +15,14 @@ void StarLevel::onStart() { start("intro", intro()); }
 
 Sequence StarLevel::intro() {
     co_await wait(18);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(1);
-    hide(LV(Max));
-    hide(LV(CamIntro));
-    show(LV(Player));
-    show(LV(NGUI));
+    hide(Max);
+    hide(CamIntro);
+    show(Player);
+    show(NGUI);
     co_await wait(1);
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
     afterIntro();
 }
 
@@ -30,7 +30,7 @@ void StartLevel6::afterIntro() { start("Lite", Lite()); }
 
 Sequence StartLevel6::Lite() {
     co_await wait(5);
-    show(LV(Up));
+    show(Up);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // An opening film that hands over to the player after 19 s and clears the screen at 20 s.
 // StartLevel6 does the same and shows `Up` 5 s after the clearing.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -12,30 +12,30 @@ NR_REGISTER(StartCameraIntro, "LevelBehaviour",
 void StartCameraIntro::onStart() { start("Up", Up()); }
 
 Sequence StartCameraIntro::Up() {
-    show(LV(Freez));
-    FadeInOut::darken(0.7f);
+    show(Freez);
+    darkenScreen(0.7f);
     co_await wait(0.5f);
-    cameraOn(LV(PlayerCamera1), false);
-    cameraOn(LV(PlayerCamera2), false);
-    show(LV(CamIntro));
-    hide(LV(Pause));
-    show(LV(Max));
+    switchComponent(PlayerCamera1, false);
+    switchComponent(PlayerCamera2, false);
+    show(CamIntro);
+    hide(Pause);
+    show(Max);
     co_await wait(0.5f);
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
     co_await wait(12);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     start("UP2", UP2());
 }
 
 Sequence StartCameraIntro::UP2() {
     co_await wait(1);
-    hide(LV(CamIntro));
-    hide(LV(Max));
-    show(LV(Pause));
-    cameraOn(LV(PlayerCamera1), true);
-    cameraOn(LV(PlayerCamera2), true);
-    FadeInOut::clear(0.5f);
-    show(LV(UnFreez));
+    hide(CamIntro);
+    hide(Max);
+    show(Pause);
+    switchComponent(PlayerCamera1, true);
+    switchComponent(PlayerCamera2, true);
+    clearScreen(0.5f);
+    show(UnFreez);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // A film with the player frozen: the player's cameras are off from 0.5 s to 14 s.
 #include "engine/render/RenderComponents.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -7,9 +7,9 @@ NR_REGISTER(Statuya_1, "LevelBehaviour",
     NR_OP(Picap))
 
 void Statuya_1::Picap() {
-    show(LV(Statuya));
-    hide(LV(DoorClose));
-    hide(LV(thiObject));
+    show(Statuya);
+    hide(DoorClose);
+    hide(thiObject);
 }
 
 }  // namespace nr

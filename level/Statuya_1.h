@@ -1,6 +1,6 @@
 #pragma once
 // Placing the statue: the statue appears, the closed door and the pickup itself go.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -8,7 +8,7 @@ NR_REGISTER(TargetM, "LevelBehaviour", NR_REQUIRED(Target), NR_FIELD(TargetMessa
 
 // Only operations that take no argument answer: one that wants a value is not this message.
 void TargetM::onStart() {
-    if (!required(LV(Target)) || TargetMessage.empty()) return;
+    if (!need(Target) || TargetMessage.empty()) return;
     std::vector<Handle> receivers;
     for (auto& c : Target->components())
         if (const OpInfo* op = c->type().op(TargetMessage); op && op->arg == Value::Kind::None)

@@ -2,7 +2,7 @@
 // Sends one message by name to an object as its own object appears; no receiver is no error.
 #include <string>
 
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -9,38 +9,38 @@ NR_REGISTER(TelefonQest, "LevelBehaviour",
     NR_OP(zp), NR_OP(zp1))
 
 void TelefonQest::onStart() {
-    hide(LV(Pause));
+    hide(Pause);
     start("zp", zp());
 }
 
 Sequence TelefonQest::zp() {
-    show(LV(Text1));
+    show(Text1);
     co_await wait(5);
-    hide(LV(Text1));
-    show(LV(Text2));
+    hide(Text1);
+    show(Text2);
     co_await wait(9);
-    hide(LV(Text2));
-    show(LV(Text3));
+    hide(Text2);
+    show(Text3);
     co_await wait(5);
-    hide(LV(Text3));
-    show(LV(Text4));
+    hide(Text3);
+    show(Text4);
     co_await wait(13);
-    hide(LV(Text4));
-    show(LV(Text5));
+    hide(Text4);
+    show(Text5);
     co_await wait(3);
-    hide(LV(Text5));
-    hide(LV(BG));
-    hide(LV(BlocSwicher));
-    show(LV(CameraQest));
-    show(LV(BookZapR));
-    show(LV(BookZapE));
-    show(LV(Pause));
+    hide(Text5);
+    hide(BG);
+    hide(BlocSwicher);
+    show(CameraQest);
+    show(BookZapR);
+    show(BookZapE);
+    show(Pause);
     start("zp1", zp1());
 }
 
 Sequence TelefonQest::zp1() {
     co_await wait(1);
-    show(LV(Qest));
+    show(Qest);
     co_await wait(2);
     destroySelf();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The telephone call: five lines over 35 s with the pause button hidden, then the camera quest,
 // the notebook entries and, 1 s later, the next task.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

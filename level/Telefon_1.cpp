@@ -7,8 +7,8 @@ NR_REGISTER(Telefon_1, "LevelBehaviour",
     NR_OP(picap))
 
 void Telefon_1::picap() {
-    show(LV(ScenDialog));
-    destroyObject(LV(Telefon));
+    show(ScenDialog);
+    destroyObject(Telefon);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // The telephone: answering it shows the call's panel (whose TelefonQest runs the call) and the
 // telephone goes away.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -7,13 +7,13 @@ NR_REGISTER(Test, "LevelBehaviour", NR_REQUIRED(Camera1), NR_REQUIRED(Camera2), 
 void Test::onStart() { start("cam1", cam1()); }
 
 Sequence Test::cam1() {
-    show(LV(Camera1));
+    show(Camera1);
     co_await wait(5);
-    hide(LV(Camera1));
-    show(LV(Camera2));
+    hide(Camera1);
+    show(Camera2);
     co_await wait(3);
-    hide(LV(Camera2));
-    show(LV(Camera3));
+    hide(Camera2);
+    show(Camera3);
     co_await wait(5);
 }
 

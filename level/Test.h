@@ -1,6 +1,6 @@
 #pragma once
 // Three cutscene cameras in turn (5 s, 3 s, then the third stays).
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

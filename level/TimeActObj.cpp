@@ -10,7 +10,7 @@ void TimeActObj::onStart() { start("Up", Up()); }
 
 Sequence TimeActObj::Up() {
     co_await wait(TimeOBJ);
-    show(LV(OBJ));
+    show(OBJ);
 }
 
 }  // namespace nr

@@ -1,6 +1,6 @@
 #pragma once
 // Shows an object a fixed time after its own object is shown.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -1,5 +1,7 @@
 #include "level/ToggleDoors.h"
 
+#include "engine/physics/Physics.h"
+
 namespace nr {
 
 NR_REGISTER(ToggleDoor, "LevelBehaviour",
@@ -29,43 +31,43 @@ void ToggleDoor::opendoor() {
 }
 
 Sequence ToggleDoor::Open() {
-    colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(openSound), 1.0f);
-    playClip(LV(Door), LV(DoorOpen));
-    co_await wait(clipLength(LV(DoorOpen)));
+    switchComponents<Collider>(DoorO, false);
+    playSound(Door, openSound, 1.0f);
+    playClip(Door, DoorOpen);
+    co_await wait(clipLength(DoorOpen));
     dclosed = false;
-    if (rules().colliderBackAfterOpen) colliderOn(LV(DoorO), true);
+    if (rules().colliderBackAfterOpen) switchComponents<Collider>(DoorO, true);
 }
 
 Sequence ToggleDoor::Close() {
-    if (rules().closeTouchesCollider) colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(closeSound), 1.0f);
-    playClip(LV(Door), LV(DoorClose));
-    co_await wait(clipLength(LV(DoorClose)));
+    if (rules().closeTouchesCollider) switchComponents<Collider>(DoorO, false);
+    playSound(Door, closeSound, 1.0f);
+    playClip(Door, DoorClose);
+    co_await wait(clipLength(DoorClose));
     dclosed = true;
-    if (rules().closeTouchesCollider) colliderOn(LV(DoorO), true);
+    if (rules().closeTouchesCollider) switchComponents<Collider>(DoorO, true);
 }
 
 Sequence DoorOpenM_1::OpenM() {
-    colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(openSoundM), 1.0f);
-    playClip(LV(Door), LV(DoorOpenM));
-    co_await wait(clipLength(LV(DoorOpenM)));
+    switchComponents<Collider>(DoorO, false);
+    playSound(Door, openSoundM, 1.0f);
+    playClip(Door, DoorOpenM);
+    co_await wait(clipLength(DoorOpenM));
     dclosed = false;
 }
 
 Sequence DoorOpenM_1::CloseM() {
-    colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(closeSound), 1.0f);
-    playClip(LV(Door), LV(DoorClose));
-    co_await wait(clipLength(LV(DoorClose)));
+    switchComponents<Collider>(DoorO, false);
+    playSound(Door, closeSound, 1.0f);
+    playClip(Door, DoorClose);
+    co_await wait(clipLength(DoorClose));
     dclosed = true;
     start("Pause", Pause());
 }
 
 Sequence DoorOpenM_1::Pause() {
     co_await wait(20);
-    colliderOn(LV(DoorO), true);
+    switchComponents<Collider>(DoorO, true);
 }
 
 }  // namespace nr

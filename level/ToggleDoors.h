@@ -2,7 +2,7 @@
 // The doors that open and close on a tap: DoorOpen_1, DoorOpLevel, DoorOpenM_1. Each motion lasts
 // as long as its clip; the tap collider is off while the door moves, and the closed flag flips
 // only when the motion ends. They differ only in what happens to the tap collider afterwards.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

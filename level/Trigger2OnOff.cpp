@@ -9,8 +9,8 @@ NR_REGISTER(Trigger2OnOff, "LevelBehaviour", NR_REQUIRED(onl), NR_REQUIRED(offl)
 void Trigger2OnOff::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player") || triggerEnter) return;
     triggerEnter = true;
-    show(LV(onl));
-    hide(LV(offl));
+    show(onl);
+    hide(offl);
     destroySelf();
 }
 

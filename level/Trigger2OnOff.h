@@ -1,6 +1,6 @@
 #pragma once
 // The player's first entry shows one object, hides another, and the trigger removes itself.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -1,5 +1,7 @@
 #include "level/TriggerEffect.h"
 
+#include "engine/render/RenderComponents.h"
+
 #include "engine/physics/Physics.h"
 
 namespace nr {
@@ -9,15 +11,15 @@ NR_REGISTER(TriggerEffect, "LevelBehaviour", NR_REQUIRED(PlayerCamera), NR_REQUI
 void TriggerEffect::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player")) return;
     triggerEnter = true;
-    componentOn(LV(PlayerCamera), "BlurEffect", true);
-    show(LV(Serdce));
+    switchComponents<BlurEffect>(PlayerCamera, true);
+    show(Serdce);
 }
 
 void TriggerEffect::onTriggerExit(Collider& other) {
     if (!other.object().compareTag("Player")) return;
     triggerEnter = false;
-    componentOn(LV(PlayerCamera), "BlurEffect", false);
-    hide(LV(Serdce));
+    switchComponents<BlurEffect>(PlayerCamera, false);
+    hide(Serdce);
 }
 
 }  // namespace nr

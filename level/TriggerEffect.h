@@ -1,6 +1,6 @@
 #pragma once
 // While the player is inside its volume the view blurs and the heartbeat plays.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -7,9 +7,9 @@ NR_REGISTER(VorotaOpen, "LevelBehaviour",
     NR_OP(TouchPl))
 
 void VorotaOpen::TouchPl() {
-    hide(LV(TouchOBJ));
-    playClip(LV(Vorota), LV(VorAnim));
-    playSound(LV(Sound), LV(SaundOpen), 0.6f);
+    hide(TouchOBJ);
+    playClip(Vorota, VorAnim);
+    playSound(Sound, SaundOpen, 0.6f);
 }
 
 }  // namespace nr

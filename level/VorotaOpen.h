@@ -1,6 +1,6 @@
 #pragma once
 // The gate: a tap on its tap target swings it open once.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

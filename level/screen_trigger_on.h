@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

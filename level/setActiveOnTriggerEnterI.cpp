@@ -8,7 +8,7 @@ NR_REGISTER(setActiveOnTriggerEnterI, "LevelBehaviour", NR_FIELD(objectsToSet), 
 
 void setActiveOnTriggerEnterI::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player")) return;
-    for (const ObjectRef& o : objectsToSet) setShown(o, "objectsToSet", active);
+    for (const ObjectRef& o : objectsToSet) setShown(o, active);
     if (selfDestroy) destroySelf();
 }
 

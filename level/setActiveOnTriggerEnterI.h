@@ -3,7 +3,7 @@
 // itself unless told to stay and fire on every entry.
 #include <vector>
 
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

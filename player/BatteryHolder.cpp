@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(BatteryHolder, "Behaviour", NR_OP(PickUp))
+NR_REGISTER(BatteryHolder, "GameBehaviour", NR_OP(PickUp))
 
 void BatteryHolder::onStart() { m_battery = std::make_shared<Battery>(); }
 

@@ -3,12 +3,12 @@
 // battery to the scene's camera and removes the pickup.
 #include <memory>
 
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "player/Battery.h"
 
 namespace nr {
 
-class BatteryHolder : public Behaviour {
+class BatteryHolder : public GameBehaviour {
     NR_TYPE(BatteryHolder)
 public:
     void onStart() override;

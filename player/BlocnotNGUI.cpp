@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(BlocnotNGUI, "Behaviour",
+NR_REGISTER(BlocnotNGUI, "GameBehaviour",
     NR_FIELD(Menu), NR_FIELD(Zametki), NR_FIELD(Rasledovanie), NR_FIELD(Options), NR_FIELD(touchSound),
     NR_FIELD(touchSound1), NR_FIELD(touchSound2), NR_FIELD(Sound), NR_FIELD(MainMenu), NR_FIELD(Risunki),
     NR_OP(BackMenu), NR_OP(GetZametki), NR_OP(GetRasledovanie), NR_OP(GetOptions), NR_OP(SetLow),
@@ -27,36 +27,36 @@ void BlocnotNGUI::showPage(ObjectRef BlocnotNGUI::*page) {
 
 void BlocnotNGUI::BackMenu() {
     showPage(&BlocnotNGUI::Menu);
-    devices::playOneShot(Sound.get(), touchSound1, 1);
+    playOneShot(Sound, touchSound1, 1);
 }
 
 void BlocnotNGUI::GetZametki() {
     showPage(&BlocnotNGUI::Zametki);
-    devices::playOneShot(Sound.get(), touchSound, 1);
+    playOneShot(Sound, touchSound, 1);
 }
 
 void BlocnotNGUI::GetRasledovanie() {
     // The board always opens on its tabs, never on a drawing left open last time.
     if (Risunki) Risunki->setActive(false);
     showPage(&BlocnotNGUI::Rasledovanie);
-    devices::playOneShot(Sound.get(), touchSound, 1);
+    playOneShot(Sound, touchSound, 1);
 }
 
 void BlocnotNGUI::GetOptions() {
     showPage(&BlocnotNGUI::Options);
-    devices::playOneShot(Sound.get(), touchSound, 1);
+    playOneShot(Sound, touchSound, 1);
 }
 
 void BlocnotNGUI::SetMainMenu() {
     if (MainMenu) MainMenu->setActive(true);
-    devices::playOneShot(Sound.get(), touchSound, 1);
+    playOneShot(Sound, touchSound, 1);
 }
 
 // "seting" runs from best (1) to worst (4); the engine's levels the other way (5 best .. 0).
 void BlocnotNGUI::setQuality(int engineLevel, int seting) {
     engine().setQuality(engineLevel);
     prefs().setInt("seting", seting);
-    devices::playOneShot(Sound.get(), touchSound2, 1);
+    playOneShot(Sound, touchSound2, 1);
 }
 
 void BlocnotNGUI::SetLow() { setQuality(0, 4); }

@@ -1,21 +1,20 @@
 #pragma once
 // The in-game notebook: a menu page with the notes, the investigation board and the graphics
 // options, and the panel for going back to the main menu. Every operation is a notebook button.
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class BlocnotNGUI : public Behaviour {
+class BlocnotNGUI : public GameBehaviour {
     NR_TYPE(BlocnotNGUI)
 public:
     ObjectRef Menu;
     ObjectRef Zametki;       // notes
     ObjectRef Rasledovanie;  // investigation
     ObjectRef Options;
-    SoundClip touchSound;    // a page opens
-    SoundClip touchSound1;   // back to the menu page
-    SoundClip touchSound2;   // a quality button
+    SoundRef touchSound;    // a page opens
+    SoundRef touchSound1;   // back to the menu page
+    SoundRef touchSound2;   // a quality button
     Ref<AudioSource> Sound;
     ObjectRef MainMenu;      // the exit-to-menu panel
     ObjectRef Risunki;       // the drawings view inside the investigation page

@@ -1,15 +1,14 @@
 #pragma once
 // The second book pickup: shows its note and board entries and unblocks the door it held shut.
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class BookSCRL8 : public Behaviour {
+class BookSCRL8 : public GameBehaviour {
     NR_TYPE(BookSCRL8)
 public:
     ObjectRef Book, DoorBloc, ZP, RasRUS, RasENG;
-    SoundClip picapSound;
+    SoundRef picapSound;
     ObjectRef PicapSaund1;  // carries the audio source
 
     virtual void Picap();

@@ -2,7 +2,7 @@
 
 namespace nr {
 
-NR_REGISTER(BreadCrumbsHelper, "Behaviour")
+NR_REGISTER(BreadCrumbsHelper, "GameBehaviour")
 
 void BreadCrumbsHelper::onStart() {
     object().setLayer(kLayer);

@@ -4,8 +4,8 @@
 
 namespace nr {
 
-NR_REGISTER(CameraOFF, "Behaviour")
+NR_REGISTER(CameraOFF, "GameBehaviour")
 
-void CameraOFF::onStart() { FadeInOut::darken(0.5f); }
+void CameraOFF::onStart() { darkenScreen(0.5f); }
 
 }  // namespace nr

@@ -5,7 +5,7 @@
 
 namespace nr {
 
-NR_REGISTER(CameraONOF, "Behaviour",
+NR_REGISTER(CameraONOF, "GameBehaviour",
     NR_FIELD(Sound), NR_FIELD(Point), NR_FIELD(Camera1), NR_FIELD(Camera2), NR_FIELD(Camera3),
     NR_FIELD(Camera4), NR_FIELD(CameraOnSaund), NR_FIELD(CameraOffSaund), NR_FIELD(PlayerCamera),
     NR_FIELD(CameraPlay), NR_FIELD(CameraStop), NR_PROP("dclosed", dclosedFlag),
@@ -18,23 +18,23 @@ void CameraONOF::CameraONOFF() {
 }
 
 Sequence CameraONOF::OnCamera() {
-    devices::setAndPlayOnce(devices::sourceOn(Sound), CameraOnSaund, 0.5f);
-    FadeInOut::darken(0.5f);
+    playSound(Sound, CameraOnSaund, 0.5f);
+    darkenScreen(0.5f);
     co_await wait(1);
     showView(true);
     co_await wait(0.5f);
     dclosed = false;
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
 }
 
 Sequence CameraONOF::OffCamera() {
-    devices::setAndPlayOnce(devices::sourceOn(Sound), CameraOffSaund, 0.5f);
-    FadeInOut::darken(0.5f);
+    playSound(Sound, CameraOffSaund, 0.5f);
+    darkenScreen(0.5f);
     co_await wait(1);
     showView(false);
     co_await wait(0.5f);
     dclosed = true;
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
 }
 
 void CameraONOF::showView(bool on) {
@@ -42,8 +42,8 @@ void CameraONOF::showView(bool on) {
     if (CameraStop) CameraStop->setActive(!on);
     for (ObjectRef* o : {&Camera1, &Camera2, &Camera3, &Camera4, &Point})
         if (*o) (*o)->setActive(on);
-    devices::setEnabled<NightVision>(PlayerCamera.get(), on);
-    devices::setEnabled<ColorGrading>(PlayerCamera.get(), !on);
+    switchComponents<NightVision>(PlayerCamera, on);
+    switchComponents<ColorGrading>(PlayerCamera, !on);
 }
 
 }  // namespace nr

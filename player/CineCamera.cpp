@@ -20,7 +20,7 @@ FieldInfo guiField(const char* name) {
 Handle gInstance;  // the registered camera; reads as none once it is destroyed
 }  // namespace
 
-NR_REGISTER(CineCamera, "Behaviour",
+NR_REGISTER(CineCamera, "GameBehaviour",
     (guiField<Ref<UISprite>, &CineCameraUI::batteryIcon>("gui.batteryIcon")),
     (guiField<Ref<UILabel>, &CineCameraUI::batteryCounter>("gui.batteryCounter")),
     (guiField<Ref<UILabel>, &CineCameraUI::timerText>("gui.timerText")),
@@ -108,7 +108,7 @@ void CineCamera::StartRecord() {
     // The recording may already have ended inside its first step (the only battery was empty);
     // switching the view on now would leave night vision on with nothing recording.
     if (!isActive) return;
-    devices::playOneShot(m_source.get(), enable, 1);
+    playOneShot(m_source, enable, 1);
     showRecording(true);
 }
 
@@ -116,7 +116,7 @@ void CineCamera::StopRecord() {
     if (!isActive) return;
     stop("Record");
     isActive = false;
-    devices::playOneShot(m_source.get(), disable, 1);
+    playOneShot(m_source, disable, 1);
     showRecording(false);
     for (size_t i = 0; i < OnStopCameraRecord.size(); ++i) OnStopCameraRecord[i]();
 }
@@ -124,15 +124,14 @@ void CineCamera::StopRecord() {
 // Night vision and the camera's objects while recording; bloom is dropped on the two best quality
 // settings ("seting" 1, 2), where night vision over bloom washes the picture out.
 void CineCamera::showRecording(bool on) {
-    Object* cam = PlayerCamera.get();
-    devices::setEnabled<NightVision>(cam, on);
-    devices::setEnabled<ColorGrading>(cam, !on);
+    switchComponents<NightVision>(PlayerCamera, on);
+    switchComponents<ColorGrading>(PlayerCamera, !on);
     for (ObjectRef* o : {&OBJCamera1, &OBJCamera2, &OBJCamera3, &CameraON})
         if (*o) (*o)->setActive(on);
     if (CameraOFF) CameraOFF->setActive(!on);
     if (PointL) PointL->setActive(on);
     int q = prefs().getInt("seting");
-    if (q == 1 || q == 2) devices::setEnabled<BloomEffect>(cam, !on);
+    if (q == 1 || q == 2) switchComponents<BloomEffect>(PlayerCamera, !on);
 }
 
 Sequence CineCamera::Record() {
@@ -147,7 +146,7 @@ Sequence CineCamera::Record() {
                     for (size_t i = 0; i < OnStopCameraRecord.size(); ++i) OnStopCameraRecord[i]();
                     showRecording(false);
                 }
-                devices::playOneShot(m_source.get(), disable, 1);
+                playOneShot(m_source, disable, 1);
                 co_return;
             }
             current = batteryHolder.front();

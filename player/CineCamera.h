@@ -7,15 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/scene/Scene.h"
 #include "player/Battery.h"
 #include "player/CineCameraUI.h"
-#include "player/Devices.h"
 
 namespace nr {
 
-class CineCamera : public Behaviour {
+class CineCamera : public GameBehaviour {
     NR_TYPE(CineCamera)
 public:
     std::deque<std::shared_ptr<Battery>> batteryHolder;  // head: the battery in use
@@ -33,8 +32,8 @@ public:
     ObjectRef CameraON;
     ObjectRef CameraOFF;
     ObjectRef PointL;
-    SoundClip enable;
-    SoundClip disable;
+    SoundRef enable;
+    SoundRef disable;
 
     static constexpr const char* keyBatteryCount = "BatteryCount";
     static constexpr const char* keyBatteryCharge = "BatteryCharge";

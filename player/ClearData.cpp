@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(ClearData, "Behaviour")
+NR_REGISTER(ClearData, "GameBehaviour")
 
 void ClearData::awake() {
     // The camera may come later in scene order and not be registered yet, so look in the scene.

@@ -1,15 +1,14 @@
 #pragma once
 // The drawing viewer's close button: back to the investigation page.
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class CloseRis : public Behaviour {
+class CloseRis : public GameBehaviour {
     NR_TYPE(CloseRis)
 public:
     ObjectRef Rasledovanie, RisunokMenu;
-    SoundClip touchSound;
+    SoundRef touchSound;
     Ref<AudioSource> Sound;
 
     virtual void TouchP();

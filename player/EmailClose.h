@@ -1,15 +1,14 @@
 #pragma once
 // The close control of an e-mail window.
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class EmailClose : public Behaviour {
+class EmailClose : public GameBehaviour {
     NR_TYPE(EmailClose)
 public:
     ObjectRef Sound;  // carries the audio source
-    SoundClip SaundClose;
+    SoundRef SaundClose;
     ObjectRef Mail;   // the e-mail window
 
     virtual void close();

@@ -6,7 +6,7 @@
 
 namespace nr {
 
-NR_REGISTER(FadeLight, "Behaviour", NR_FIELD(delay), NR_FIELD(fadeTime), NR_PROP("fadeSpeed", fadeSpeedOf),
+NR_REGISTER(FadeLight, "GameBehaviour", NR_FIELD(delay), NR_FIELD(fadeTime), NR_PROP("fadeSpeed", fadeSpeedOf),
     NR_PROP("intensity", intensityOf))
 
 void FadeLight::onStart() {

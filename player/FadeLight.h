@@ -1,11 +1,11 @@
 #pragma once
 // A light that waits `delay` seconds, then fades to dark over `fadeTime` seconds, once.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/render/RenderComponents.h"
 
 namespace nr {
 
-class FadeLight : public Behaviour {
+class FadeLight : public GameBehaviour {
     NR_TYPE(FadeLight)
 public:
     float delay = 0;     // seconds

@@ -34,7 +34,7 @@ const BoardLayout& NGUIRasledovDD::layout() const { return kRasledovDD; }
         NR_FIELD(Risunok3), NR_FIELD(Risunok4), NR_FIELD(Risunok5), NR_FIELD(Risunok6)
 #define NR_DRAWING_OPS NR_OP(RIS1), NR_OP(RIS2), NR_OP(RIS3), NR_OP(RIS4), NR_OP(RIS5), NR_OP(RIS6)
 
-NR_REGISTER(InvestigationBoard, "Behaviour")
+NR_REGISTER(InvestigationBoard, "GameBehaviour")
 NR_REGISTER(NGUILevel1Ras, "InvestigationBoard", NR_TABS_1, NR_FIELD(touchSound), NR_FIELD(Sound), NR_TAB_OPS_1)
 NR_REGISTER(NGULevel1Za, "InvestigationBoard", NR_TABS_3, NR_FIELD(touchSound), NR_FIELD(Sound), NR_TAB_OPS_3)
 NR_REGISTER(NGUILevel2Za, "InvestigationBoard", NR_TABS_4, NR_FIELD(touchSound), NR_FIELD(Sound), NR_TAB_OPS_4)
@@ -56,42 +56,44 @@ ObjectRef& InvestigationBoard::drawingPanel(int n) {
     return *t[n - 1];
 }
 
-static void show(const ObjectRef& o, bool on) {
+// A board kind holds fewer tabs, notes and drawings than the class has slots for; the slots it
+// does not have stay unset and are passed over without a report.
+static void showIfPlaced(const ObjectRef& o, bool on) {
     if (o) o->setActive(on);
 }
 
 void InvestigationBoard::onStart() {
     const BoardLayout& l = layout();
     if (l.notesAndDrawings)
-        for (int n = kNotes; n >= 1; --n) show(noteEntry(n), false);
+        for (int n = kNotes; n >= 1; --n) showIfPlaced(noteEntry(n), false);
     for (int n = 1; n <= l.tabs; ++n)
-        if (l.tabsHiddenAtStart & (1u << (n - 1))) show(tabPanel(n), false);
+        if (l.tabsHiddenAtStart & (1u << (n - 1))) showIfPlaced(tabPanel(n), false);
 }
 
 void InvestigationBoard::tab(int n) {
     const BoardLayout& l = layout();
     if (n < 1 || n > l.tabs) return;
-    devices::playOneShot(Sound.get(), touchSound, 1);
-    show(tabPanel(n), true);
+    playOneShot(Sound, touchSound, 1);
+    showIfPlaced(tabPanel(n), true);
     for (int k = 1; k <= l.tabs; ++k)
-        if (k != n) show(tabPanel(k), false);
+        if (k != n) showIfPlaced(tabPanel(k), false);
     if (n == 3 && l.notesAndDrawings) revealNotes();
 }
 
 // Entries only ever appear here; a note found later in this scene shows at the next opening.
 void InvestigationBoard::revealNotes() {
     for (int n = 1; n <= kNotes; ++n)
-        if (prefs().getInt(Zapiska::keyOf(n)) == 1) show(noteEntry(n), true);
+        if (prefs().getInt(Zapiska::keyOf(n)) == 1) showIfPlaced(noteEntry(n), true);
 }
 
 void InvestigationBoard::drawing(int n) {
     if (!layout().notesAndDrawings || n < 1 || n > kDrawings) return;
-    devices::playOneShot(Sound.get(), touchSound1, 1);
-    show(drawingPanel(n), true);
+    playOneShot(Sound, touchSound1, 1);
+    showIfPlaced(drawingPanel(n), true);
     for (int k = 1; k <= kDrawings; ++k)
-        if (k != n) show(drawingPanel(k), false);
-    show(RisunokMenu, true);
-    show(Rasledovanie, false);
+        if (k != n) showIfPlaced(drawingPanel(k), false);
+    setShown(RisunokMenu, true);
+    setShown(Rasledovanie, false);
 }
 
 }  // namespace nr

@@ -5,8 +5,7 @@
 // carry notes and drawings); each keeps its own class name and fields for the scene data.
 #include <cstdint>
 
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -16,15 +15,15 @@ struct BoardLayout {
     bool notesAndDrawings;     // note entries Zapiska1..6 and drawings Risunok1..6
 };
 
-class InvestigationBoard : public Behaviour {
+class InvestigationBoard : public GameBehaviour {
     NR_TYPE(InvestigationBoard)
 public:
     static constexpr int kMaxTabs = 8, kNotes = 6, kDrawings = 6;
 
     ObjectRef ZamOK1, ZamOK2, ZamOK3, ZamOK4, ZamOK5, ZamOK6, ZamOK7, ZamOK8;
     ObjectRef Zapiska1, Zapiska2, Zapiska3, Zapiska4, Zapiska5, Zapiska6;  // note entries
-    SoundClip touchSound;   // a tab
-    SoundClip touchSound1;  // a drawing
+    SoundRef touchSound;   // a tab
+    SoundRef touchSound1;  // a drawing
     Ref<AudioSource> Sound;
     ObjectRef Rasledovanie; // the investigation page
     ObjectRef RisunokMenu;  // the drawing viewer

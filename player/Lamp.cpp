@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(Lamp, "Behaviour",
+NR_REGISTER(Lamp, "GameBehaviour",
     NR_FIELD(minFlickerSpeed), NR_FIELD(maxFlickerSpeed), NR_FIELD(minLightIntensity), NR_FIELD(maxLightIntensity),
     NR_PROP("lit", lit), NR_PROP("level", level), NR_PROP("flickers", flickers), NR_OP(flicker))
 

@@ -1,12 +1,12 @@
 #pragma once
 // A flickering lamp: its light goes on at a random brightness and off again, each for a random
 // moment, for as long as the lamp is shown.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/render/RenderComponents.h"
 
 namespace nr {
 
-class Lamp : public Behaviour {
+class Lamp : public GameBehaviour {
     NR_TYPE(Lamp)
 public:
     float minFlickerSpeed = 0.01f;  // seconds

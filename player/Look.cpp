@@ -2,7 +2,7 @@
 
 namespace nr {
 
-NR_REGISTER(Look, "Behaviour", NR_FIELD(playerTarget))
+NR_REGISTER(Look, "GameBehaviour", NR_FIELD(playerTarget))
 
 void Look::fixedUpdate() {
     if (Object* t = playerTarget.get()) object().lookAt(t->position());

@@ -1,10 +1,10 @@
 #pragma once
 // Keeps its object facing a target (the watching figure turns to the player).
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class Look : public Behaviour {
+class Look : public GameBehaviour {
     NR_TYPE(Look)
 public:
     ObjectRef playerTarget;

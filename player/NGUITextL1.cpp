@@ -2,7 +2,7 @@
 
 namespace nr {
 
-NR_REGISTER(NGUITextL1, "Behaviour", NR_REQUIRED(Text0), NR_REQUIRED(Text1), NR_REQUIRED(Text2), NR_REQUIRED(Text3))
+NR_REGISTER(NGUITextL1, "GameBehaviour", NR_REQUIRED(Text0), NR_REQUIRED(Text1), NR_REQUIRED(Text2), NR_REQUIRED(Text3))
 
 void NGUITextL1::onStart() { start("captions", captions()); }
 

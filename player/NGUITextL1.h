@@ -1,10 +1,10 @@
 #pragma once
 // The captions at the start of a level, shown one after the other (23.5 s in all).
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class NGUITextL1 : public Behaviour {
+class NGUITextL1 : public GameBehaviour {
     NR_TYPE(NGUITextL1)
 public:
     ObjectRef Text0, Text1, Text2, Text3;

@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(SaveData, "Behaviour")
+NR_REGISTER(SaveData, "GameBehaviour")
 
 void SaveData::onStart() {
     if (CineCamera* c = CineCamera::findIn(object().scene())) c->Save();

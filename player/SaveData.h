@@ -1,11 +1,11 @@
 #pragma once
 // Placed inactive at a level's end and shown there: keeps the camera's batteries and recorded time
 // for the next scene, then removes itself.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class SaveData : public Behaviour {
+class SaveData : public GameBehaviour {
     NR_TYPE(SaveData)
 public:
     void onStart() override;

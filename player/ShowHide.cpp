@@ -2,18 +2,18 @@
 
 namespace nr {
 
-NR_REGISTER(ShowHide, "Behaviour", NR_FIELD(target), NR_OP(Show), NR_OP(Hide), NR_OP(Toggle))
+NR_REGISTER(ShowHide, "GameBehaviour", NR_FIELD(target), NR_OP(Show), NR_OP(Hide), NR_OP(Toggle))
 
 void ShowHide::Show() {
-    if (required(target, "target")) target->setActive(true);
+    if (need(target)) target->setActive(true);
 }
 
 void ShowHide::Hide() {
-    if (required(target, "target")) target->setActive(false);
+    if (need(target)) target->setActive(false);
 }
 
 void ShowHide::Toggle() {
-    if (required(target, "target")) target->setActive(!target->activeSelf());
+    if (need(target)) target->setActive(!target->activeSelf());
 }
 
 }  // namespace nr

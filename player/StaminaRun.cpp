@@ -6,7 +6,7 @@
 
 namespace nr {
 
-NR_REGISTER(StaminaRun, "Behaviour",
+NR_REGISTER(StaminaRun, "GameBehaviour",
     NR_FIELD(PlayerCamera), NR_FIELD(SaundEffect), NR_FIELD(Zvuk), NR_FIELD(RunningTime), NR_FIELD(RestRate),
     NR_FIELD(RunThreshold), NR_PROP("availableRunTime", budget), NR_PROP("CanStart_Run", canRun),
     NR_OP(TestCoroutine))
@@ -49,15 +49,15 @@ void StaminaRun::fixedUpdate() {
 }
 
 void StaminaRun::exhausted() {
-    devices::setEnabled<BlurEffect>(PlayerCamera.get(), true);
-    devices::playClip(SaundEffect.get(), Zvuk);
+    switchComponents<BlurEffect>(PlayerCamera, true);
+    startSound(SaundEffect, Zvuk);
     start("TestCoroutine", TestCoroutine());
 }
 
 Sequence StaminaRun::TestCoroutine() {
     co_await wait(RestRate);
     // A second exhaustion may have started another wait; the first to end clears the blur.
-    devices::setEnabled<BlurEffect>(PlayerCamera.get(), false);
+    switchComponents<BlurEffect>(PlayerCamera, false);
 }
 
 }  // namespace nr

@@ -3,17 +3,16 @@
 // with RunThreshold seconds left, and an empty budget cuts the run off with a short blur and an
 // exhausted breath.
 #include "engine/kit/EventHub.h"
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class StaminaRun : public Behaviour, public ActivityListener {
+class StaminaRun : public GameBehaviour, public ActivityListener {
     NR_TYPE(StaminaRun)
 public:
     ObjectRef PlayerCamera;   // carries the blur switched on at exhaustion
     Ref<AudioSource> SaundEffect;  // plays the exhaustion sound
-    SoundClip Zvuk;           // the exhaustion sound
+    SoundRef Zvuk;           // the exhaustion sound
     float RunningTime = 10;   // the full budget, seconds
     float RestRate = 1;       // budget regained per second of rest; also the blur's seconds
     float RunThreshold = 2;   // budget needed to start a run

@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(TT, "Behaviour", NR_REQUIRED(onl), NR_REQUIRED(offl), NR_PROP("triggerEnter", entered))
+NR_REGISTER(TT, "GameBehaviour", NR_REQUIRED(onl), NR_REQUIRED(offl), NR_PROP("triggerEnter", entered))
 
 void TT::onTriggerEnter(Collider& other) {
     if (triggerEnter || !other.object().compareTag("Player")) return;

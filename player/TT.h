@@ -1,11 +1,11 @@
 #pragma once
 // A one-shot trigger: the first time the player enters, one object appears, another goes, and the
 // trigger itself is gone.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class TT : public Behaviour {
+class TT : public GameBehaviour {
     NR_TYPE(TT)
 public:
     ObjectRef onl, offl;

@@ -4,11 +4,11 @@
 
 namespace nr {
 
-NR_REGISTER(Teleport, "Behaviour", NR_REQUIRED(target), NR_REQUIRED(Player), NR_FIELD(pickSound), NR_FIELD(audioEnter))
+NR_REGISTER(Teleport, "GameBehaviour", NR_REQUIRED(target), NR_REQUIRED(Player), NR_FIELD(pickSound), NR_FIELD(audioEnter))
 
 void Teleport::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("teleport")) return;
-    devices::playClip(audioEnter.get(), pickSound);
+    startSound(audioEnter, pickSound);
     if (Player && target) Player->setPosition(target->position());
 }
 

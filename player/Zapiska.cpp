@@ -15,13 +15,13 @@ const char* Zapiska4::key() const { return kNoteKeys[3]; }
 const char* Zapiska5::key() const { return kNoteKeys[4]; }
 const char* Zapiska6::key() const { return kNoteKeys[5]; }
 
-NR_REGISTER(Zapiska, "Behaviour",
+NR_REGISTER(Zapiska, "GameBehaviour",
     NR_FIELD(ZP), NR_FIELD(RasZPRU), NR_FIELD(RasZPENG), NR_FIELD(touchSound), NR_FIELD(Sound), NR_OP(Picap))
 NR_REGISTER(Zapiska1, "Zapiska") NR_REGISTER(Zapiska2, "Zapiska") NR_REGISTER(Zapiska3, "Zapiska")
 NR_REGISTER(Zapiska4, "Zapiska") NR_REGISTER(Zapiska5, "Zapiska") NR_REGISTER(Zapiska6, "Zapiska")
 
 void Zapiska::Picap() {
-    devices::playOneShot(Sound.get(), touchSound, 1);
+    playOneShot(Sound, touchSound, 1);
     if (RasZPRU) RasZPRU->setActive(true);
     if (RasZPENG) RasZPENG->setActive(true);
     prefs().setInt(key(), 1);

@@ -3,18 +3,17 @@
 // investigation page in both languages and remembers the find under its key ("ZapR1" .. "ZapR6"),
 // so the entry comes back on the board of later levels. One implementation; each note keeps its
 // own class name for the scene data.
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class Zapiska : public Behaviour {
+class Zapiska : public GameBehaviour {
     NR_TYPE(Zapiska)
 public:
     ObjectRef ZP;        // the note lying in the level
     ObjectRef RasZPRU;   // its entry on the investigation page, Russian
     ObjectRef RasZPENG;  // the same entry, English
-    SoundClip touchSound;
+    SoundRef touchSound;
     Ref<AudioSource> Sound;
 
     virtual void Picap();

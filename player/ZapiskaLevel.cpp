@@ -5,13 +5,13 @@
 
 namespace nr {
 
-NR_REGISTER(ZapiskaLevel, "Behaviour",
+NR_REGISTER(ZapiskaLevel, "GameBehaviour",
     NR_FIELD(ZAPOBJ), NR_FIELD(ZapiskaRU), NR_FIELD(ZapiskaENG), NR_FIELD(openSound), NR_FIELD(closeSound),
     NR_FIELD(Source), NR_OP(Picap), NR_OP(closePicap))
 
 void ZapiskaLevel::Picap() {
-    devices::setEnabled<Collider>(ZAPOBJ.get(), true);
-    devices::playOneShot(Source.get(), openSound, 0.6f);
+    switchComponents<Collider>(ZAPOBJ, true);
+    playOneShot(Source, openSound, 0.6f);
     // Russian only when chosen; a language never chosen reads as English.
     bool russian = prefs().getInt("NewLeng") == 1;
     if (ZapiskaRU) ZapiskaRU->setActive(russian);
@@ -19,8 +19,8 @@ void ZapiskaLevel::Picap() {
 }
 
 void ZapiskaLevel::closePicap() {
-    devices::setEnabled<Collider>(ZAPOBJ.get(), false);
-    devices::playOneShot(Source.get(), closeSound, 0.6f);
+    switchComponents<Collider>(ZAPOBJ, false);
+    playOneShot(Source, closeSound, 0.6f);
     if (ZapiskaRU) ZapiskaRU->setActive(false);
     if (ZapiskaENG) ZapiskaENG->setActive(false);
 }

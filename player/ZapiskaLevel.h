@@ -1,18 +1,17 @@
 #pragma once
 // A note read on the spot: tapping it opens it in the player's language; its close control puts it
 // away again.
-#include "engine/scene/Behaviour.h"
-#include "player/Devices.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ZapiskaLevel : public Behaviour {
+class ZapiskaLevel : public GameBehaviour {
     NR_TYPE(ZapiskaLevel)
 public:
     ObjectRef ZAPOBJ;      // carries the collider of the open note (its close control)
     ObjectRef ZapiskaRU;   // the open note, Russian
     ObjectRef ZapiskaENG;  // the open note, English
-    SoundClip openSound, closeSound;
+    SoundRef openSound, closeSound;
     Ref<AudioSource> Source;
 
     virtual void Picap();

@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(distortedLight, "Behaviour", NR_FIELD(distortColor), NR_FIELD(blinkFrequency),
+NR_REGISTER(distortedLight, "GameBehaviour", NR_FIELD(distortColor), NR_FIELD(blinkFrequency),
     NR_PROP("blinkIterator", iterator))
 
 void distortedLight::onStart() {

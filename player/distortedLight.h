@@ -1,12 +1,12 @@
 #pragma once
 // A faulty light that jumps between its own colour and a distortion colour at irregular moments
 // (between one half and one whole blinkFrequency apart).
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/render/RenderComponents.h"
 
 namespace nr {
 
-class distortedLight : public Behaviour {
+class distortedLight : public GameBehaviour {
     NR_TYPE(distortedLight)
 public:
     Color distortColor = Color::white();

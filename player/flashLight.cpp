@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(flashLight, "Behaviour")
+NR_REGISTER(flashLight, "GameBehaviour")
 
 void flashLight::onStart() { fL = Ref<Light>(object().get<Light>()); }
 

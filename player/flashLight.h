@@ -1,11 +1,11 @@
 #pragma once
 // A hand light switched on and off with the F key.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/render/RenderComponents.h"
 
 namespace nr {
 
-class flashLight : public Behaviour {
+class flashLight : public GameBehaviour {
     NR_TYPE(flashLight)
 public:
     Ref<Light> fL;

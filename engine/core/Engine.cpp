@@ -44,7 +44,22 @@ Engine::~Engine() {
         scene_.reset();
     }
     systems_.clear();
+    for (auto it = shared_.rbegin(); it != shared_.rend(); ++it) it->info->destroy(it->data);
+    shared_.clear();
     if (gEngine == this) gEngine = nullptr;
+}
+
+void* Engine::sharedSlot(const SharedInfo& info) {
+    for (auto& s : shared_)
+        if (s.info == &info) return s.data;
+    shared_.push_back({&info, info.create()});
+    return shared_.back().data;
+}
+
+std::vector<std::pair<const SharedInfo*, const void*>> Engine::sharedSlots() const {
+    std::vector<std::pair<const SharedInfo*, const void*>> out;
+    for (auto& s : shared_) out.emplace_back(s.info, s.data);
+    return out;
 }
 
 Engine& Engine::current() {

@@ -20,6 +20,7 @@ namespace nr {
 
 class Scene;
 class Object;
+struct SharedInfo;
 
 struct EngineConfig {
     std::vector<std::string> dataRoots;  // searched in order; the shipped data/ last
@@ -54,6 +55,13 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     RenderSettings& render() { return render_; }
     const EngineConfig& config() const { return cfg_; }
+    // State behaviours share for the whole run (the screen fader), made on first use and gone with
+    // the engine; T declares NR_SHARED and registers with NR_REGISTER_SHARED. Scene-long state is
+    // scene().local<T>() instead.
+    template <class T> T& shared() { return *static_cast<T*>(sharedSlot(T::sharedInfo())); }
+    void* sharedSlot(const SharedInfo& info);
+    // The slots made so far, in the order they were made (dump, inspector).
+    std::vector<std::pair<const SharedInfo*, const void*>> sharedSlots() const;
     template <class T> T* system() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
@@ -109,6 +117,8 @@ private:
     Scheduler scheduler_;
     RenderSettings render_;
     std::vector<std::unique_ptr<System>> systems_;
+    struct SharedSlot { const SharedInfo* info; void* data; };
+    std::vector<SharedSlot> shared_;
     std::unique_ptr<Scene> scene_;
     std::vector<PendingLoad> pending_;
     uint32_t nextRequest_ = 1;

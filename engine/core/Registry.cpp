@@ -42,6 +42,34 @@ TypeInfo& Registry::add(TypeInfo t) {
     return *p;
 }
 
+const SharedInfo& Registry::addShared(SharedInfo s) {
+    if (findShared(s.name)) {
+        std::fprintf(stderr, "registry: shared slot \"%s\" is registered twice; give it another name\n", s.name.c_str());
+        std::abort();
+    }
+    shared_.push_back(std::make_unique<SharedInfo>(std::move(s)));
+    return *shared_.back();
+}
+
+const SharedInfo* Registry::findShared(std::string_view name) const {
+    for (auto& s : shared_)
+        if (s->name == name) return s.get();
+    return nullptr;
+}
+
+const SharedInfo& Registry::requireShared(std::string_view name) const {
+    if (const SharedInfo* s = findShared(name)) return *s;
+    std::fprintf(stderr, "registry: no shared slot \"%.*s\"; add NR_REGISTER_SHARED next to its struct\n",
+                 int(name.size()), name.data());
+    std::abort();
+}
+
+std::vector<const SharedInfo*> Registry::allShared() const {
+    std::vector<const SharedInfo*> out;
+    for (auto& s : shared_) out.push_back(s.get());
+    return out;
+}
+
 void Registry::link() {
     if (linked_) return;
     for (auto& t : storage_) {

@@ -102,6 +102,26 @@ enum HookBits : uint32_t {
     kHookTriggers = 16, kHookCollision = 32, kHookTap = 64, kHookPointer = 128,
 };
 
+// State that behaviours share for a whole run (the screen fader) lives in engine-owned slots, one
+// per registered type; the scenario runner and `dump` read their fields by name from here.
+struct SharedField {
+    std::string name;
+    Value (*read)(const void* slot) = nullptr;
+};
+struct SharedInfo {
+    std::string name;             // how scripts name the slot ("fader")
+    std::string typeName;         // the C++ type, for messages
+    const void* key = nullptr;    // identifies the type: one slot per key
+    void* (*create)() = nullptr;
+    void (*destroy)(void*) = nullptr;
+    std::vector<SharedField> fields;
+    const SharedField* field(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
 class Registry {
 public:
     static Registry& get();
@@ -110,10 +130,16 @@ public:
     std::vector<const TypeInfo*> all();
     TypeInfo& add(TypeInfo t);
 
+    const SharedInfo& addShared(SharedInfo s);
+    const SharedInfo* findShared(std::string_view name) const;
+    const SharedInfo& requireShared(std::string_view name) const;  // programmer error when missing
+    std::vector<const SharedInfo*> allShared() const;
+
 private:
     void link();
     std::unordered_map<std::string, TypeInfo*> types_;
     std::vector<std::unique_ptr<TypeInfo>> storage_;
+    std::vector<std::unique_ptr<SharedInfo>> shared_;
     bool linked_ = false;
 };
 
@@ -297,7 +323,51 @@ const TypeInfo& registerType(const char* base, std::vector<Entry> entries, bool 
     return addType(std::move(t), std::move(entries));
 }
 
+// Shared slots.
+template <class T> inline const char sharedKey = 0;
+
+template <auto M> SharedField sharedField(std::string name) {
+    SharedField f;
+    f.name = std::move(name);
+    f.read = [](const void* p) -> Value {
+        using C = typename MemberOf<decltype(M)>::Class;
+        return toValue(static_cast<const C*>(p)->*M);
+    };
+    return f;
+}
+
+template <class T> const SharedInfo& registerShared(const char* name, std::vector<SharedField> fields) {
+    SharedInfo s;
+    s.name = name;
+    s.typeName = T::kSharedTypeName;
+    s.key = &sharedKey<T>;
+    s.create = []() -> void* { return new T(); };
+    s.destroy = [](void* p) { delete static_cast<T*>(p); };
+    s.fields = std::move(fields);
+    return Registry::get().addShared(std::move(s));
+}
+
 }  // namespace reg
+
+// A struct of shared state: NR_SHARED(ScreenFade, "fader") in its body, and in its .cpp
+// NR_REGISTER_SHARED(ScreenFade, NR_SHARED_FIELD(alpha), ...). Reach it with engine().shared<T>().
+#define NR_SHARED(T, NAME)                                                                   \
+public:                                                                                     \
+    static constexpr const char* kSharedTypeName = #T;                                      \
+    static constexpr const char* kSharedName = NAME;                                        \
+    static const ::nr::SharedInfo& sharedInfo() {                                           \
+        static const ::nr::SharedInfo& s = ::nr::Registry::get().requireShared(NAME);          \
+        return s;                                                                           \
+    }
+#define NR_SHARED_FIELD(m) ::nr::reg::sharedField<&Self::m>(#m)
+#define NR_REGISTER_SHARED(T, ...)                                                                  \
+    namespace {                                                                                     \
+    [[maybe_unused]] const ::nr::SharedInfo& NR_REG_CAT(nr_shared_, T) =                            \
+        ::nr::reg::registerShared<T>(T::kSharedName, [] {                                           \
+            using Self [[maybe_unused]] = T;                                                        \
+            return std::vector<::nr::SharedField>{__VA_ARGS__};                                     \
+        }());                                                                                       \
+    }
 
 #define NR_TYPE(T)                                                                          \
 public:                                                                                     \

@@ -41,7 +41,7 @@ void DamageHandler::Die() {
     if (auto* run = object().get<RunActivity>()) run->stop();
     Object* exit = deathExitObject();
     if (!exit) {
-        missingField("deathExit");
+        reportOnce(deathExit, "is not set and no object is tagged \"DeathExit\"");
         return;
     }
     exit->setActive(true);

@@ -47,7 +47,7 @@ void PauseMenu::Exit() {
         return;
     }
     if (exitScene.empty()) {
-        missingField("exitScene");
+        reportOnce(exitScene, "is empty");
         return;
     }
     loadScene(exitScene);

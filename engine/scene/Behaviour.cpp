@@ -1,6 +1,9 @@
 #include "engine/scene/Behaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -53,34 +56,47 @@ void Behaviour::destroy(Object* o, float delay) {
 void Behaviour::loadScene(std::string_view name) { Engine::current().loadScene(name); }
 
 Object* Behaviour::instantiate(const AssetRef<Prefab>& templ, Vec3 position, Quat rotation) {
-    if (!templ) {
-        missingField("object template");
-        return nullptr;
-    }
+    if (!need(templ)) return nullptr;
     return object().scene().instantiate(*templ.get(), position, rotation);
 }
 
-void Behaviour::missingField(const char* field) const {
-    log().error("{}: {} on \"{}\": field \"{}\" is not set; step skipped", object().scene().name(), type().name,
-                object().path(), field);
+std::string Behaviour::fieldName(const void* member) const {
+    std::vector<const FieldInfo*> fields;
+    type().allFields(fields);
+    auto* self = const_cast<Behaviour*>(this);
+    for (const FieldInfo* f : fields) {
+        if (!f->access) continue;
+        void* at = f->access(self);
+        if (at == member) return f->name;
+        if (f->kind == FieldKind::List && f->listSize && f->listAt)
+            for (size_t i = 0, n = f->listSize(at); i < n; ++i)
+                if (f->listAt(at, i) == member) return nr::format("{}[{}]", f->name, i);
+    }
+    return {};
 }
 
-bool Behaviour::required(const ObjectRef& r, const char* field) const {
-    if (r) return true;
-    missingField(field);
-    return false;
+bool Behaviour::firstReport(const void* member, std::string_view what) const {
+    for (const Reported& r : reported_)
+        if (r.field == member && r.what == what) return false;
+    reported_.push_back({member, std::string(what)});
+    return true;
 }
 
-bool Behaviour::required(const RefBase& r, const char* field) const {
-    if (r.component()) return true;
-    missingField(field);
-    return false;
+static std::string nameOr(std::string name) {
+    return name.empty() ? std::string("(a reference found at run time)") : name;
 }
 
-bool Behaviour::required(const AssetRefBase& r, const char* field) const {
-    if (r.isAssigned()) return true;
-    missingField(field);
-    return false;
+void Behaviour::reportOnceAt(const void* member, std::string_view problem) const {
+    if (!firstReport(member, problem)) return;
+    log().error("{}: {} on \"{}\": field \"{}\" {}; step skipped", object().scene().name(), type().name,
+                object().path(), nameOr(fieldName(member)), problem);
+}
+
+void Behaviour::reportLackingAt(const void* member, const Object& carrier, std::string_view what,
+                                std::string_view skipped) const {
+    if (!firstReport(member, what)) return;
+    log().error("{}: {} on \"{}\": \"{}\" ({}) has {}; {}", object().scene().name(), type().name, object().path(),
+                carrier.path(), nameOr(fieldName(member)), what, skipped);
 }
 
 }  // namespace nr

@@ -65,12 +65,29 @@ protected:
     static void loadScene(std::string_view name);
     Object* instantiate(const AssetRef<Prefab>& templ, Vec3 position, Quat rotation);
 
-    // Logs once that a reference the step needs is missing; returns true when it is set.
-    // Use:   if (!required(Player, "Player")) co_return;
-    bool required(const ObjectRef& r, const char* field) const;
-    bool required(const RefBase& r, const char* field) const;
-    bool required(const AssetRefBase& r, const char* field) const;
-    void missingField(const char* field) const;
+    // The one policy for what is missing: `if (!need(Door)) return;`. True when the reference is
+    // set; when not, one log line names the scene, object, behaviour and field (found in the
+    // registry from the member itself) the first time for that field, and the caller skips the step.
+    bool need(const ObjectRef& r) const { return r ? true : (reportOnce(r, "is not set"), false); }
+    bool need(const RefBase& r) const { return r.component() ? true : (reportOnce(r, "is not set"), false); }
+    bool need(const AssetRefBase& r) const { return r.isAssigned() ? true : (reportOnce(r, "is not set"), false); }
+    // Reports a problem with one of this behaviour's fields ("is empty"), once per field and
+    // problem for the life of the behaviour.
+    template <class M> void reportOnce(const M& field, std::string_view problem) const {
+        reportOnceAt(static_cast<const void*>(&field), problem);
+    }
+    // The object a field names lacks what a step needs: `"Doll" (Kukla) has no Animator;
+    // switching on skipped`, once per field and lack.
+    template <class M> void reportLacking(const M& field, const Object& carrier, std::string_view what,
+                                          std::string_view skipped) const {
+        reportLackingAt(static_cast<const void*>(&field), carrier, what, skipped);
+    }
+    // The inspector name of a member of this behaviour ("Doors[2]" inside a list); "" when the
+    // member is not an inspector field.
+    std::string fieldName(const void* member) const;
+    void reportOnceAt(const void* member, std::string_view problem) const;
+    void reportLackingAt(const void* member, const Object& carrier, std::string_view what,
+                         std::string_view skipped) const;
 
     void attachToEngine() override;
     void detachFromEngine() override;
@@ -78,6 +95,9 @@ protected:
 private:
     friend class Scene;
     friend class Engine;
+    bool firstReport(const void* member, std::string_view what) const;
+    struct Reported { const void* field; std::string what; };
+    mutable std::vector<Reported> reported_;  // what was already reported, by field
     bool started_ = false;
     bool startQueued_ = false;
     uint32_t listSlot_[4] = {~0u, ~0u, ~0u, ~0u};  // place in the scene's hook lists

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Registry.h"
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 #include "tests/level/LevelFixture.h"
 
 namespace nr::test {

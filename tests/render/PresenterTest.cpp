@@ -9,7 +9,7 @@
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
-#include "flow/FadeInOut.h"
+#include "game/ScreenFade.h"
 
 namespace nr {
 namespace {
@@ -26,7 +26,6 @@ protected:
         engine->setDisplay(480, 270);
         presenter = std::make_unique<Presenter>(*gpu().renderer);
     }
-    void TearDown() override { FadeInOut::resetShared(); }
     gfx::Image shot(const char* name) {
         presenter->draw(*engine);
         gfx::Image img = gpu().renderer->readPixels();
@@ -92,13 +91,13 @@ TEST_F(Presenting, NightVisionAndOtherEffectsFollowTheirComponents) {
 TEST_F(Presenting, FaderAtFullAlphaBlacksOutEverything) {
     ASSERT_TRUE(engine->openScene("RenderFaded"));
     frames(1);  // the fader's start clears from black
-    FadeInOut::darken(0.5f);
+    engine->shared<ScreenFade>().darken(0.5f);
     frames(60);
     gfx::Image img = shot("scene_faded_black");
     EXPECT_GT(presenter->stats().guiCommands, 0);
     EXPECT_LE(gfx::measure(img).maxLuma, 1.0) << "world and widgets are under the fader";
     // Clearing at speed 0.5 gives the picture back within 2 s.
-    FadeInOut::clear(0.5f);
+    engine->shared<ScreenFade>().clear(0.5f);
     frames(125);
     gfx::Image clear = shot("scene_faded_clear");
     EXPECT_GT(gfx::measure(clear).maxLuma, 100);
