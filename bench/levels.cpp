@@ -27,7 +27,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
-#include "flow/FadeInOut.h"
 
 // Counts every allocation of the process (GCC takes the malloc behind it for a mismatch).
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -58,7 +57,6 @@ struct Run {
 
     bool open() {
         engine.reset();
-        nr::FadeInOut::resetShared();
         nr::EngineConfig cfg;
         cfg.dataRoots = {dataDir()};
         cfg.headless = true;

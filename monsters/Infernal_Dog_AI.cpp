@@ -52,8 +52,7 @@ void Infernal_Dog_AI::Patrolling(float dt) {
         patrolTimer_ = 0;
     }
     if (patrolWayPoints.empty()) {
-        if (!warnedNoWaypoints_) missingField("patrolWayPoints");
-        warnedNoWaypoints_ = true;
+        reportOnce(patrolWayPoints, "has no waypoints");
         return;
     }
     if (Object* wp = patrolWayPoints[size_t(wayPointIndex_)].get()) nav_->setDestination(wp->position());

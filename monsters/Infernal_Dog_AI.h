@@ -62,7 +62,6 @@ private:
     float attackTimer_ = 0;
     int wayPointIndex_ = 0;
     State state_ = State::Patrolling;
-    bool warnedNoWaypoints_ = false;
 };
 
 }  // namespace nr
