@@ -28,9 +28,9 @@ const ChaserKind& AIZvuk::kind() const { return kChaserKinds[2]; }
         NR_FIELD(dontComeCloserRange), NR_PROP("chasing", chasing), NR_PROP("attackTime", attackTime),  \
         NR_PROP("target", target)
 
-NR_REGISTER(AI, "Behaviour", NR_CHASER_FIELDS)
-NR_REGISTER(AIMuvi, "Behaviour", NR_CHASER_FIELDS)
-NR_REGISTER(AIZvuk, "Behaviour", NR_CHASER_FIELDS, NR_REQUIRED(ASound), NR_REQUIRED(SaundLevel))
+NR_REGISTER(AI, "GameBehaviour", NR_CHASER_FIELDS)
+NR_REGISTER(AIMuvi, "GameBehaviour", NR_CHASER_FIELDS)
+NR_REGISTER(AIZvuk, "GameBehaviour", NR_CHASER_FIELDS, NR_REQUIRED(ASound), NR_REQUIRED(SaundLevel))
 
 // [SECTION] the chase -------------------------------------------------------------------------------
 
@@ -68,8 +68,7 @@ template <class Num>
 void Chaser<Num>::update() {
     Object* player = target_.get();
     if (!player) {
-        if (!warnedNoTarget_) missingField("target (an object tagged \"Player\")");
-        warnedNoTarget_ = true;
+        this->reportOnce(target_, "no object is tagged \"Player\" to chase");
         return;
     }
     Object& self = object();

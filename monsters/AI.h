@@ -13,7 +13,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/Navigation.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
@@ -24,7 +24,7 @@ struct ChaserKind {
 };
 
 template <class Num>
-class Chaser : public Behaviour {
+class Chaser : public GameBehaviour {
 public:
     Num moveSpeed = 3;
     int rotationSpeed = 3;
@@ -61,7 +61,6 @@ private:
     bool chasing_ = false;
     float attackTime_ = 0;
     Ref<NavMeshAgent> nav_;
-    bool warnedNoTarget_ = false;
 };
 
 class AI : public Chaser<float> {

@@ -1,5 +1,7 @@
 #include "monsters/AlmaLook.h"
 
+#include "player/Look.h"
+
 namespace nr {
 
 NR_REGISTER(AlmaLook, "LevelBehaviour", NR_REQUIRED(Alma), NR_OP(Alma1))
@@ -8,7 +10,7 @@ void AlmaLook::onStart() { start("Alma1", Alma1()); }
 
 Sequence AlmaLook::Alma1() {
     co_await wait(10);
-    componentOn(LV(Alma), "Look", true);
+    switchComponents<Look>(Alma, true);
 }
 
 }  // namespace nr

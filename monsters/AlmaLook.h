@@ -1,6 +1,6 @@
 #pragma once
 // A figure that, 10 s after the rig starts, turns to watch the player (its Look behaviour).
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

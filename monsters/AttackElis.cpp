@@ -1,7 +1,6 @@
 #include "monsters/AttackElis.h"
 
 #include "engine/render/RenderComponents.h"
-#include "flow/FadeInOut.h"
 
 namespace nr {
 
@@ -11,10 +10,10 @@ NR_REGISTER(AttackElis7, "AttackElis", NR_REQUIRED(NextLevel))
 void AttackElis::onStart() { start("Elis", Elis()); }
 
 void AttackElis::noise(bool on) {
-    if (!required(LV(PlayerCamera))) return;
+    if (!need(PlayerCamera)) return;
     auto* fx = PlayerCamera->get<NoiseAndScratches>();
     if (!fx) {
-        missingField("PlayerCamera (a NoiseAndScratches effect on it)");
+        reportLacking(PlayerCamera, *PlayerCamera, "no NoiseAndScratches", "its noise skipped");
         return;
     }
     fx->setEnabled(on);
@@ -26,23 +25,23 @@ void AttackElis::noise(bool on) {
 
 Sequence AttackElis::Elis() {
     noise(true);
-    show(LV(ElisOBJ));
+    show(ElisOBJ);
     co_await wait(2);
-    FadeInOut::darken(0.5f);
+    darkenScreen(0.5f);
     co_await wait(1);
-    hide(LV(ElisOBJ));
+    hide(ElisOBJ);
     co_await wait(0.5f);
     lastStep();
 }
 
 void AttackElis::lastStep() {
-    FadeInOut::clear(0.5f);
+    clearScreen(0.5f);
     noise(false);
 }
 
 void AttackElis7::lastStep() {
     noise(false);
-    show(LV(NextLevel));  // the fader stays dark
+    show(NextLevel);  // the fader stays dark
 }
 
 }  // namespace nr

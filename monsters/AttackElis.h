@@ -1,7 +1,7 @@
 #pragma once
 // Elis attacks: a burst of screen noise, she is there for 2 s, the screen goes dark and she is
 // gone. AttackElis clears the screen again; AttackElis7 leaves it dark and shows the next level.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

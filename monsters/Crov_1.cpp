@@ -8,7 +8,7 @@ void Crov_1::onStart() { start("Up", Up()); }
 
 Sequence Crov_1::Up() {
     co_await wait(3);
-    show(LV(Crov));
+    show(Crov);
 }
 
 }  // namespace nr

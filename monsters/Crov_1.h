@@ -1,6 +1,6 @@
 #pragma once
 // Something that is there 3 s after the scene starts this rig.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -18,10 +18,10 @@ Sequence Doog1Anim::anim1() {
 }
 
 Sequence Doog1Anim::anim2() {
-    playClip(LV(DOGRUT1), LV(DOGRUTA));
-    playClip(LV(DOG1), LV(DOGWalk));
-    co_await wait(clipLength(LV(DOGRUTA)));
-    playClip(LV(DOG1), LV(DOGSit));
+    playClip(DOGRUT1, DOGRUTA);
+    playClip(DOG1, DOGWalk);
+    co_await wait(clipLength(DOGRUTA));
+    playClip(DOG1, DOGSit);
 }
 
 Sequence Doog1Anim::anim1a() {
@@ -30,10 +30,10 @@ Sequence Doog1Anim::anim1a() {
 }
 
 Sequence Doog1Anim::anim3() {
-    playClip(LV(DOGRUT2), LV(DOGRUTA2));
-    playClip(LV(DOG2), LV(DOGWalk));
-    co_await wait(clipLength(LV(DOGRUTA2)));
-    playClip(LV(DOG2), LV(DOGSit2));
+    playClip(DOGRUT2, DOGRUTA2);
+    playClip(DOG2, DOGWalk);
+    co_await wait(clipLength(DOGRUTA2));
+    playClip(DOG2, DOGSit2);
 }
 
 }  // namespace nr

@@ -1,6 +1,6 @@
 #pragma once
 // Two dogs walk along their routes and sit down; the second sets off 1 s after the first.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -1,5 +1,7 @@
 #include "monsters/ElisCloseDoor.h"
 
+#include "engine/physics/Physics.h"
+
 namespace nr {
 
 NR_REGISTER(ElisCloseDoor, "LevelBehaviour",
@@ -14,38 +16,38 @@ void ElisCloseDoor::opendoor() {
 }
 
 Sequence ElisCloseDoor::Open() {
-    colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(openSound), 1.0f);
-    hide(LV(Elis2));
-    playClip(LV(Door), LV(DoorOpen));
-    co_await wait(clipLength(LV(DoorOpen)));
+    switchComponents<Collider>(DoorO, false);
+    playSound(Door, openSound, 1.0f);
+    hide(Elis2);
+    playClip(Door, DoorOpen);
+    co_await wait(clipLength(DoorOpen));
     dclosed = false;
-    colliderOn(LV(DoorO), true);
+    switchComponents<Collider>(DoorO, true);
 }
 
 Sequence ElisCloseDoor::Close() {
-    colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(closeSound), 1.0f);
-    playClip(LV(Door), LV(DoorClose));
-    co_await wait(clipLength(LV(DoorClose)));
+    switchComponents<Collider>(DoorO, false);
+    playSound(Door, closeSound, 1.0f);
+    playClip(Door, DoorClose);
+    co_await wait(clipLength(DoorClose));
     dclosed = true;
-    colliderOn(LV(DoorO), true);
+    switchComponents<Collider>(DoorO, true);
 }
 
 Sequence ElisCloseDoor::Elis() {
-    colliderOn(LV(DoorO), false);
-    playSound(LV(Door), LV(closeSoundElis), 1.0f);
-    playClip(LV(Door), LV(DoorCloseElis));
-    co_await wait(clipLength(LV(DoorCloseElis)));
-    hide(LV(Elis1));
-    show(LV(Elis2));
+    switchComponents<Collider>(DoorO, false);
+    playSound(Door, closeSoundElis, 1.0f);
+    playClip(Door, DoorCloseElis);
+    co_await wait(clipLength(DoorCloseElis));
+    hide(Elis1);
+    show(Elis2);
     dclosed = true;
     start("StopP", StopP());
 }
 
 Sequence ElisCloseDoor::StopP() {
     co_await wait(20);
-    colliderOn(LV(DoorO), true);
+    switchComponents<Collider>(DoorO, true);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // The door Elis slams: a tap opens or shuts it; when the story event fires she slams it in the
 // player's face and it cannot be tapped for 20 s. The tap target is off while any motion runs.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

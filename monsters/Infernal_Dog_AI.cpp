@@ -6,7 +6,7 @@
 
 namespace nr {
 
-NR_REGISTER(Infernal_Dog_AI, "Behaviour",
+NR_REGISTER(Infernal_Dog_AI, "GameBehaviour",
     NR_FIELD(patrolSpeed), NR_FIELD(chaseSpeed), NR_FIELD(attackDistance), NR_FIELD(minHealthToEscape),
     NR_FIELD(distanceToEscape), NR_FIELD(attackWaitTime), NR_FIELD(chaseWaitTime), NR_FIELD(patrolWaitTime),
     NR_FIELD(damageWaitTime), NR_FIELD(patrolWayPoints), NR_FIELD(Health),

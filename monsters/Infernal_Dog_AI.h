@@ -8,11 +8,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/nav/Navigation.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class Infernal_Dog_AI : public Behaviour {
+class Infernal_Dog_AI : public GameBehaviour {
     NR_TYPE(Infernal_Dog_AI)
 public:
     enum class State { Patrolling = 0, Chase = 1, Attack = 2, Escape = 3, Regenerate = 4, Death = 5 };

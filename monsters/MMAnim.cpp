@@ -4,6 +4,6 @@ namespace nr {
 
 NR_REGISTER(MMAnim, "LevelBehaviour", NR_REQUIRED(Maniken), NR_REQUIRED(ManikenAnim))
 
-void MMAnim::onStart() { playClip(LV(Maniken), LV(ManikenAnim)); }
+void MMAnim::onStart() { playClip(Maniken, ManikenAnim); }
 
 }  // namespace nr

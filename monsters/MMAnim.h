@@ -1,6 +1,6 @@
 #pragma once
 // Mannequins that move: one (MMAnim) or three (MMAnimL7) play the same clip as the rig starts.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

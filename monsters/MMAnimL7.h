@@ -1,6 +1,6 @@
 #pragma once
 // Three mannequins that move together as the rig starts.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

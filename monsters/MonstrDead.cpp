@@ -4,13 +4,13 @@
 
 namespace nr {
 
-NR_REGISTER(MonstrDead, "Behaviour", NR_REQUIRED(onl), NR_REQUIRED(offl), NR_PROP("triggerEnter", triggerEnter))
+NR_REGISTER(MonstrDead, "GameBehaviour", NR_REQUIRED(onl), NR_REQUIRED(offl), NR_PROP("triggerEnter", triggerEnter))
 
 void MonstrDead::onTriggerEnter(Collider& other) {
     if (triggerEnter_ || !other.object().compareTag("Monstr")) return;
     triggerEnter_ = true;
-    if (required(onl, "onl")) onl->setActive(true);
-    if (required(offl, "offl")) offl->setActive(false);
+    if (need(onl)) onl->setActive(true);
+    if (need(offl)) offl->setActive(false);
     destroy(&object());
 }
 

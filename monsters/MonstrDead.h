@@ -1,10 +1,10 @@
 #pragma once
 // A one-shot volume that a monster walks into: shows `onl`, hides `offl`, and goes.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class MonstrDead : public Behaviour {
+class MonstrDead : public GameBehaviour {
     NR_TYPE(MonstrDead)
 public:
     ObjectRef onl;

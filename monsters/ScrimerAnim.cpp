@@ -1,5 +1,7 @@
 #include "monsters/ScrimerAnim.h"
 
+#include "monsters/SelfDestroyTimer.h"
+
 namespace nr {
 
 NR_REGISTER(ScrimerAnim, "LevelBehaviour",
@@ -9,11 +11,11 @@ NR_REGISTER(ScrimerAnim, "LevelBehaviour",
 void ScrimerAnim::onStart() { starts(); }
 
 void ScrimerAnim::starts() {
-    show(LV(AudioS));
-    playClip(LV(RUT), LV(RUTAnim));
-    playClip(LV(Monstr), LV(MonstrAnim));
-    componentOn(LV(RUT), "SelfDestroyTimer", true);
-    componentOn(LV(AudioS), "SelfDestroyTimer", true);
+    show(AudioS);
+    playClip(RUT, RUTAnim);
+    playClip(Monstr, MonstrAnim);
+    switchComponents<SelfDestroyTimer>(RUT, true);
+    switchComponents<SelfDestroyTimer>(AudioS, true);
 }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
 // The jump scare: the sound object appears, the monster runs along its route, and both the route
 // and the sound remove themselves when their timers run out.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -2,7 +2,7 @@
 
 namespace nr {
 
-NR_REGISTER(SelfDestroyTimer, "Behaviour", NR_FIELD(lifetime), NR_PROP("count", count))
+NR_REGISTER(SelfDestroyTimer, "GameBehaviour", NR_FIELD(lifetime), NR_PROP("count", count))
 
 void SelfDestroyTimer::fixedUpdate() {
     count_ += deltaTime();

@@ -1,11 +1,11 @@
 #pragma once
 // Removes its own object once it has been switched on for longer than `lifetime` seconds of
 // physics steps. Jump scares carry it, switched off, on the pieces that must go when they end.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class SelfDestroyTimer : public Behaviour {
+class SelfDestroyTimer : public GameBehaviour {
     NR_TYPE(SelfDestroyTimer)
 public:
     float lifetime = 5.1f;

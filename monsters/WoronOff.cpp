@@ -10,24 +10,24 @@ NR_REGISTER(WoronOff, "LevelBehaviour",
 void WoronOff::onStart() { start("idle", idle()); }
 
 Sequence WoronOff::idle() {
-    playClip(LV(Woron), LV(WorAnimWzlet));
-    playClip(LV(Woron2), LV(WorAnimWzlet));
-    co_await wait(clipLength(LV(WorAnimWzlet)));
+    playClip(Woron, WorAnimWzlet);
+    playClip(Woron2, WorAnimWzlet);
+    co_await wait(clipLength(WorAnimWzlet));
     start("idle2", idle2());
 }
 
 Sequence WoronOff::idle2() {
-    playClip(LV(Woron), LV(WorAnimFliy));
-    playClip(LV(Woron2), LV(WorAnimFliy));
-    playClip(LV(WoronRUT), LV(RUTAnim));
-    playClip(LV(WoronRUT2), LV(RUTAnim2));
-    co_await wait(clipLength(LV(RUTAnim)));
+    playClip(Woron, WorAnimFliy);
+    playClip(Woron2, WorAnimFliy);
+    playClip(WoronRUT, RUTAnim);
+    playClip(WoronRUT2, RUTAnim2);
+    co_await wait(clipLength(RUTAnim));
     die();
 }
 
 void WoronOff::die() {
-    destroyObject(LV(WoronRUT));
-    destroyObject(LV(WoronRUT2));
+    destroyObject(WoronRUT);
+    destroyObject(WoronRUT2);
     destroySelf();
 }
 

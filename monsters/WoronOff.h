@@ -1,7 +1,7 @@
 #pragma once
 // Two ravens take off and fly away along their routes; when the flight ends the routes and this
 // rig are gone.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -7,24 +7,24 @@ NR_REGISTER(WoronZad, "LevelBehaviour",
     NR_OP(wor), NR_OP(wor2), NR_OP(wor3), NR_OP(wor4))
 
 void WoronZad::onStart() {
-    if (!required(LV(WorAnimIdle)) || !required(LV(WorAnimIdle2))) return;  // the loop would report it every frame
+    if (!need(WorAnimIdle) || !need(WorAnimIdle2)) return;  // the loop would report it every frame
     start("wor", wor());
 }
 
 Sequence WoronZad::wor() {
-    playClip(LV(Woron), LV(WorAnimIdle2));
-    co_await wait(clipLength(LV(WorAnimIdle2)));
+    playClip(Woron, WorAnimIdle2);
+    co_await wait(clipLength(WorAnimIdle2));
     start("wor2", wor2());
 }
 
 Sequence WoronZad::wor2() {
-    playClip(LV(Woron), LV(WorAnimIdle));
-    co_await wait(clipLength(LV(WorAnimIdle)));
+    playClip(Woron, WorAnimIdle);
+    co_await wait(clipLength(WorAnimIdle));
     start("wor3", wor3());
 }
 
 Sequence WoronZad::wor3() {
-    playSound(LV(Sound), LV(SaundOpen), 0.6f);
+    playSound(Sound, SaundOpen, 0.6f);
     co_await wait(2.18f);
     wor4();
 }

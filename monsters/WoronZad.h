@@ -1,6 +1,6 @@
 #pragma once
 // A raven that sits and caws: its two idle clips, the caw, then 2.18 s of quiet, for ever.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

@@ -10,19 +10,19 @@ NR_REGISTER(WoronZadUP, "LevelBehaviour",
 void WoronZadUP::onStart() { start("idle", idle()); }
 
 Sequence WoronZadUP::idle() {
-    playClip(LV(Woron), LV(WorAnimWzlet));
-    co_await wait(clipLength(LV(WorAnimWzlet)));
-    playSound(LV(Sound), LV(SaundOpen), 0.8f);
+    playClip(Woron, WorAnimWzlet);
+    co_await wait(clipLength(WorAnimWzlet));
+    playSound(Sound, SaundOpen, 0.8f);
     start("idle2", idle2());
 }
 
 Sequence WoronZadUP::idle2() {
-    playClip(LV(Woron), LV(WorAnimFliy));
-    playClip(LV(WoronRUT), LV(RUTAnim));
-    co_await wait(clipLength(LV(RUTAnim)));
+    playClip(Woron, WorAnimFliy);
+    playClip(WoronRUT, RUTAnim);
+    co_await wait(clipLength(RUTAnim));
     die();
 }
 
-void WoronZadUP::die() { destroyObject(LV(WoronRUT)); }
+void WoronZadUP::die() { destroyObject(WoronRUT); }
 
 }  // namespace nr

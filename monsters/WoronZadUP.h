@@ -1,6 +1,6 @@
 #pragma once
 // A raven takes off with a caw and flies away along its route; the route goes, the rig stays.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

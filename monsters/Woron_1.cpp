@@ -8,34 +8,34 @@ NR_REGISTER(Woron_1, "LevelBehaviour",
 
 void Woron_1::onStart() {
     // Endless loops over clips that are not there would report the gap every frame: say it once.
-    if (!required(LV(WorAnimIdle)) || !required(LV(WorAnimIdle2))) return;
+    if (!need(WorAnimIdle) || !need(WorAnimIdle2)) return;
     start("idle", idle());
     start("wor", wor());
 }
 
 Sequence Woron_1::idle() {
-    playClip(LV(Woron), LV(WorAnimIdle));
-    co_await wait(clipLength(LV(WorAnimIdle)));
+    playClip(Woron, WorAnimIdle);
+    co_await wait(clipLength(WorAnimIdle));
     start("idle2", idle2());
 }
 
 Sequence Woron_1::idle2() {
-    playClip(LV(Woron), LV(WorAnimIdle2));
-    co_await wait(clipLength(LV(WorAnimIdle2)));
+    playClip(Woron, WorAnimIdle2);
+    co_await wait(clipLength(WorAnimIdle2));
     idle3();
 }
 
 void Woron_1::idle3() { start("idle", idle()); }
 
 Sequence Woron_1::wor() {
-    playClip(LV(Woron2), LV(WorAnimIdle2));
-    co_await wait(clipLength(LV(WorAnimIdle2)));
+    playClip(Woron2, WorAnimIdle2);
+    co_await wait(clipLength(WorAnimIdle2));
     start("wor2", wor2());
 }
 
 Sequence Woron_1::wor2() {
-    playClip(LV(Woron2), LV(WorAnimIdle));
-    co_await wait(clipLength(LV(WorAnimIdle)));
+    playClip(Woron2, WorAnimIdle);
+    co_await wait(clipLength(WorAnimIdle));
     start("wor3", wor3());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Two ravens sitting: the first plays its two idle clips back to back, the second pauses 2.18 s
 // after each pair. Both loops run for as long as the object exists.
-#include "level/LevelKit.h"
+#include "level/LevelBehaviour.h"
 
 namespace nr {
 

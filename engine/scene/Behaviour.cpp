@@ -88,8 +88,13 @@ static std::string nameOr(std::string name) {
 
 void Behaviour::reportOnceAt(const void* member, std::string_view problem) const {
     if (!firstReport(member, problem)) return;
-    log().error("{}: {} on \"{}\": field \"{}\" {}; step skipped", object().scene().name(), type().name,
-                object().path(), nameOr(fieldName(member)), problem);
+    std::string name = fieldName(member);
+    if (name.empty())  // state found at run time: the problem says it all
+        log().error("{}: {} on \"{}\": {}; step skipped", object().scene().name(), type().name, object().path(),
+                    problem);
+    else
+        log().error("{}: {} on \"{}\": field \"{}\" {}; step skipped", object().scene().name(), type().name,
+                    object().path(), name, problem);
 }
 
 void Behaviour::reportLackingAt(const void* member, const Object& carrier, std::string_view what,

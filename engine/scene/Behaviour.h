@@ -72,7 +72,8 @@ protected:
     bool need(const RefBase& r) const { return r.component() ? true : (reportOnce(r, "is not set"), false); }
     bool need(const AssetRefBase& r) const { return r.isAssigned() ? true : (reportOnce(r, "is not set"), false); }
     // Reports a problem with one of this behaviour's fields ("is empty"), once per field and
-    // problem for the life of the behaviour.
+    // problem for the life of the behaviour. A member that is not an inspector field (a reference
+    // found at run time) is reported by the problem's text alone.
     template <class M> void reportOnce(const M& field, std::string_view problem) const {
         reportOnceAt(static_cast<const void*>(&field), problem);
     }

@@ -11,7 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
-#include "flow/FadeInOut.h"
+#include "game/ScreenFade.h"
 #include "monsters/ElisCloseDoor.h"
 #include "tests/support/EngineTest.h"
 
@@ -36,11 +36,6 @@ protected:
     std::vector<std::string> extraDataRoots() const override {
         return {std::string(NR_TEST_DIR) + "/fixtures/monsters_scares"};
     }
-    void SetUp() override {
-        EngineTest::SetUp();
-        FadeInOut::resetShared();
-    }
-
     // Opens `objects` and records `seconds` of play.
     std::vector<Event> record(const std::string& objects, float seconds) {
         openText(R"({"objects": [)" + objects + "]}");
@@ -48,7 +43,7 @@ protected:
         std::map<std::string, bool> active, enabledFx;
         std::map<std::string, int> shots;
         std::set<std::string> alive;
-        int fadeDir = FadeInOut::fadeDir;
+        int fadeDir = engine->shared<ScreenFade>().fadeDir;
         auto scan = [&](float t, bool report) {
             auto note = [&](std::string what) { if (report) out.push_back({t, std::move(what)}); };
             std::set<std::string> now;
@@ -80,8 +75,8 @@ protected:
             for (auto& name : alive)
                 if (!now.count(name)) note("x" + name);
             alive = now;
-            if (FadeInOut::fadeDir != fadeDir) note(FadeInOut::fadeDir > 0 ? "fader dark" : "fader clear");
-            fadeDir = FadeInOut::fadeDir;
+            if (engine->shared<ScreenFade>().fadeDir != fadeDir) note(engine->shared<ScreenFade>().fadeDir > 0 ? "fader dark" : "fader clear");
+            fadeDir = engine->shared<ScreenFade>().fadeDir;
         };
         scan(0, false);  // the scene as it opens
         const int n = int(std::lround(seconds / kDt));
@@ -220,7 +215,7 @@ TEST_F(Scares, AttackElisDarkensTwoSecondsInAndClearsOneAndAHalfLater) {
                          {3.5f, "Noise off"}}, 5.0f);
     EXPECT_FLOAT_EQ(comp<NoiseAndScratches>("Cam").grainIntensityMin, 0.5f);
     EXPECT_FLOAT_EQ(comp<NoiseAndScratches>("Cam").grainIntensityMax, 1.0f);
-    EXPECT_FLOAT_EQ(FadeInOut::fadeSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(engine->shared<ScreenFade>().fadeSpeed, 0.5f);
 }
 
 TEST_F(Scares, AttackElis7LeavesTheScreenDarkAndShowsTheNextLevel) {
@@ -229,7 +224,7 @@ TEST_F(Scares, AttackElis7LeavesTheScreenDarkAndShowsTheNextLevel) {
                       6.0f);
     expectTimeline(got, {{0, "Noise on"}, {0, "+Elis"}, {2, "fader dark"}, {3, "-Elis"}, {3.5f, "Noise off"}, {3.5f, "+Next"}},
                    6.0f);
-    EXPECT_EQ(FadeInOut::fadeDir, 1);
+    EXPECT_EQ(engine->shared<ScreenFade>().fadeDir, 1);
 }
 
 // [SECTION] the door Elis slams -------------------------------------------------------------------
