@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,8 +33,18 @@
 // Counts every allocation of the process (GCC takes the malloc behind it for a mismatch).
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> gAllocs{0};
+// NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame (to find who made it).
+static bool gTrace = false, gInTrace = false;
 void* operator new(std::size_t n) {
     gAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace && !gInTrace) {
+        gInTrace = true;
+        void* frames[24];
+        int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "-- allocation of %zu bytes in a timed frame:\n", n);
+        backtrace_symbols_fd(frames, depth, 2);
+        gInTrace = false;
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -87,9 +99,12 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
         return;
     }
     long long steadyFrames = 0, steadyAllocs = 0, reopened = 0;
+    const bool trace = std::getenv("NR_ALLOC_TRACE") != nullptr;
     for (auto _ : st) {
         long long before = gAllocs.load(std::memory_order_relaxed);
+        gTrace = trace;
         r.frame();
+        gTrace = false;
         long long made = gAllocs.load(std::memory_order_relaxed) - before;
         if (!r.left()) {
             ++steadyFrames;

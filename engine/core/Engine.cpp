@@ -114,6 +114,7 @@ void Engine::openLoadedScene(std::unique_ptr<Scene> next) {
     scene_ = std::move(next);
     ++sceneChanges_;
     hovered_ = {};
+    picked_ = false;
     scriptedTaps_.clear();
     log().info("scene \"{}\" opened", scene_->name());
     scene_->activate();
@@ -222,9 +223,11 @@ Object* Engine::hovered() const { return static_cast<Object*>(HandleTable::looku
 static bool tappable(Object* o) {
     // A finger only reaches objects that are shown and whose collider or button is on.
     if (!o || o->isDestroyed() || !o->activeInHierarchy()) return false;
+    // The core does not see the physics layer: its collider type by name, looked up once.
+    static const TypeInfo* const collider = Registry::get().find("Collider");
     for (auto& c : o->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->type().isA("Collider") || c->type().isA("UIButton")) return true;
+        if ((collider && c->type().isA(*collider)) || c->is<UIButton>()) return true;
     }
     return false;
 }
@@ -238,8 +241,8 @@ void Engine::dispatchTap(Object* o) {
     for (size_t i = 0; i < n; ++i) {
         auto* c = static_cast<Component*>(HandleTable::lookup(hs[i]));
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->onTap();
-        else if (auto* btn = dynamic_cast<UIButton*>(c)) btn->click();
+        if (auto* b = c->as<Behaviour>()) b->onTap();
+        else if (auto* btn = c->as<UIButton>()) btn->click();
         else if (c->type().op("tap")) sendMessage(o, "tap");
     }
 }
@@ -265,18 +268,31 @@ void Engine::pointerStep() {
             return;
         }
     }
+    // The hover pick casts a ray only when what lies under the pointer may have changed: a press,
+    // the pointer or the view moved, or the hovered object went away. No pointer, no pick.
+    Object* prev = hovered();
+    bool pressed = input_.buttonDown(0);
+    Ray ray;
+    bool hasRay = input_.hasPointer() && pointerRay(guiPoint, ray);
+    bool sameView = picked_ && hasRay == pickHadRay_ &&
+                    (!hasRay || (ray.origin == pickRay_.origin && ray.direction == pickRay_.direction));
+    bool hoverStale = bool(hovered_) && (!prev || !prev->activeInHierarchy());
+    if (!pressed && sameView && !hoverStale) return;
+    picked_ = true;
+    pickHadRay_ = hasRay;
+    pickRay_ = ray;
     Object* best = nullptr;
     float bestDist = 1e30f;
-    for (auto& sys : systems_) {
-        float d = 1e30f;
-        if (Object* o = sys->pick(guiPoint, d))
-            if (d < bestDist) { best = o; bestDist = d; }
-    }
-    Object* prev = hovered();
+    if (hasRay)
+        for (auto& sys : systems_) {
+            float d = 1e30f;
+            if (Object* o = sys->pick(guiPoint, d))
+                if (d < bestDist) { best = o; bestDist = d; }
+        }
     if (best != prev) {
-        if (prev) for (auto* b : prev->getAll<Behaviour>()) if (b->isActiveAndEnabled()) b->onPointerExit();
+        if (prev) prev->forEach<Behaviour>([](Behaviour& b) { if (b.isActiveAndEnabled()) b.onPointerExit(); });
         hovered_ = best ? best->handle() : Handle{};
-        if (best) for (auto* b : best->getAll<Behaviour>()) if (b->isActiveAndEnabled()) b->onPointerEnter();
+        if (best) best->forEach<Behaviour>([](Behaviour& b) { if (b.isActiveAndEnabled()) b.onPointerEnter(); });
     }
     if (input_.buttonDown(0) && best) dispatchTap(best);
 }

@@ -127,6 +127,9 @@ private:
     bool quit_ = false;
     std::vector<Handle> scriptedTaps_;
     Handle hovered_;
+    // What the last hover pick looked along; a still pointer under a still view is not picked again.
+    bool picked_ = false, pickHadRay_ = false;
+    Ray pickRay_;
 };
 
 // Awaitable asynchronous scene load: `co_await loadSceneAsync("MainMenu");` or keep the request

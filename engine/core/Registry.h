@@ -371,6 +371,7 @@ public:                                                                         
 
 #define NR_TYPE(T)                                                                          \
 public:                                                                                     \
+    using NrSelf = T;                                                                       \
     static constexpr const char* kTypeName = #T;                                            \
     static const ::nr::TypeInfo& staticType() {                                             \
         static const ::nr::TypeInfo& t = ::nr::Registry::get().require(#T);                  \

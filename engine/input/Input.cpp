@@ -4,35 +4,13 @@
 
 namespace nr {
 
-namespace {
-struct KeyName { int code; std::string_view name; };
-constexpr KeyName kNamed[] = {
-    {key::Backspace, "backspace"}, {key::Tab, "tab"}, {key::Return, "return"}, {key::Escape, "escape"},
-    {key::Space, "space"}, {key::Up, "up"}, {key::Down, "down"}, {key::Right, "right"}, {key::Left, "left"},
-    {key::RightShift, "right shift"}, {key::LeftShift, "left shift"}, {key::RightCtrl, "right ctrl"},
-    {key::LeftCtrl, "left ctrl"}, {key::Menu, "menu"}, {282, "f1"}, {283, "f2"}, {284, "f3"}, {285, "f4"},
-    {286, "f5"}, {287, "f6"}, {288, "f7"}, {289, "f8"}, {290, "f9"}, {291, "f10"}, {292, "f11"}, {293, "f12"},
-};
-}  // namespace
-
-int Input::codeOf(std::string_view name) {
-    if (name.size() == 1) {
-        char c = name[0];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
-    }
-    for (auto& k : kNamed)
-        if (k.name == name) return k.code;
-    return -1;
-}
-
 std::string_view Input::nameOf(int code) {
     static std::string single[128];
     if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) {
         if (single[code].empty()) single[code] = std::string(1, char(code));
         return single[code];
     }
-    for (auto& k : kNamed)
+    for (auto& k : kKeyNames)
         if (k.code == code) return k.name;
     return {};
 }
@@ -46,12 +24,16 @@ void Input::keyEvent(int code, bool pressed) {
 
 void Input::buttonEvent(int b, bool pressed) {
     if (b < 0 || b >= 3) return;
+    hasPointerNext_ = true;
     if (pressed && !btnRaw_[b]) btnEvDown_[b] = true;
     if (!pressed && btnRaw_[b]) btnEvUp_[b] = true;
     btnRaw_[b] = pressed;
 }
 
-void Input::pointerMoved(Vec2 p) { pointerNext_ = p; }
+void Input::pointerMoved(Vec2 p) {
+    pointerNext_ = p;
+    hasPointerNext_ = true;
+}
 
 void Input::releaseAll() {
     for (int c = 0; c < kKeys; ++c)
@@ -80,6 +62,7 @@ void Input::beginFrame() {
     }
     pointerDelta_ = pointerNext_ - pointer_;
     pointer_ = pointerNext_;
+    hasPointer_ = hasPointerNext_;
     touches_ = touchesNext_;
     for (auto& t : touchesNext_)
         if (t.phase == Touch::Phase::Began || t.phase == Touch::Phase::Moved) t.phase = Touch::Phase::Stationary;

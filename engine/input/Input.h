@@ -17,6 +17,37 @@ constexpr int Up = 273, Down = 274, Right = 275, Left = 276;
 constexpr int RightShift = 303, LeftShift = 304, RightCtrl = 305, LeftCtrl = 306, Menu = 319;
 }  // namespace key
 
+// The engine's key names (letters and digits name themselves).
+struct KeyNameEntry { int code; std::string_view name; };
+inline constexpr KeyNameEntry kKeyNames[] = {
+    {key::Backspace, "backspace"}, {key::Tab, "tab"}, {key::Return, "return"}, {key::Escape, "escape"},
+    {key::Space, "space"}, {key::Up, "up"}, {key::Down, "down"}, {key::Right, "right"}, {key::Left, "left"},
+    {key::RightShift, "right shift"}, {key::LeftShift, "left shift"}, {key::RightCtrl, "right ctrl"},
+    {key::LeftCtrl, "left ctrl"}, {key::Menu, "menu"}, {282, "f1"}, {283, "f2"}, {284, "f3"}, {285, "f4"},
+    {286, "f5"}, {287, "f6"}, {288, "f7"}, {289, "f8"}, {290, "f9"}, {291, "f10"}, {292, "f11"}, {293, "f12"},
+};
+
+constexpr int keyCodeOf(std::string_view name) {
+    if (name.size() == 1) {
+        char c = name[0];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
+    }
+    for (const auto& k : kKeyNames)
+        if (k.name == name) return k.code;
+    return -1;
+}
+
+// A key named in code, `input().keyDown("escape")`: the name becomes its code when the program is
+// compiled, so a per-frame test compares one number, and a misspelt name does not build. Names
+// that come from data go through Input::codeOf once, when they are read.
+struct KeyName {
+    int code;
+    consteval KeyName(const char* name) : code(keyCodeOf(name)) {
+        if (code < 0) throw "no key bears this name";
+    }
+};
+
 struct Touch {
     enum class Phase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
     int id = 0;
@@ -28,18 +59,20 @@ struct Touch {
 class Input {
 public:
     static constexpr int kKeys = 512;
-    static int codeOf(std::string_view name);  // -1 when no key bears the name
+    static int codeOf(std::string_view name) { return keyCodeOf(name); }  // -1 when no key bears the name
     static std::string_view nameOf(int code);
 
     bool key(int code) const { return valid(code) && held_[code]; }
     bool keyDown(int code) const { return valid(code) && down_[code]; }
     bool keyUp(int code) const { return valid(code) && up_[code]; }
-    bool key(std::string_view name) const { return key(codeOf(name)); }
-    bool keyDown(std::string_view name) const { return keyDown(codeOf(name)); }
-    bool keyUp(std::string_view name) const { return keyUp(codeOf(name)); }
+    bool key(KeyName k) const { return key(k.code); }
+    bool keyDown(KeyName k) const { return keyDown(k.code); }
+    bool keyUp(KeyName k) const { return keyUp(k.code); }
     bool anyKeyDown() const { return anyDown_; }
 
-    // Pointer: the mouse, or the first touch. Screen pixels, origin bottom-left.
+    // Pointer: the mouse, or the first touch. Screen pixels, origin bottom-left. There is none until
+    // a mouse moved or pressed (a touch screen's pointer is its first finger, when one is down).
+    bool hasPointer() const { return hasPointer_ || !touches_.empty(); }
     Vec2 pointer() const { return pointer_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
     bool button(int b = 0) const { return b >= 0 && b < 3 && btnHeld_[b]; }
@@ -70,6 +103,7 @@ private:
     bool btnRaw_[3] = {}, btnEvDown_[3] = {}, btnEvUp_[3] = {};
     bool btnHeld_[3] = {}, btnDown_[3] = {}, btnUp_[3] = {};
     Vec2 pointer_, pointerNext_, pointerDelta_;
+    bool hasPointer_ = false, hasPointerNext_ = false;
     std::vector<Touch> touches_, touchesNext_;
     Vec2 move_, moveNext_, look_, lookNext_;
 };

@@ -69,6 +69,7 @@ private:
     std::vector<PendingTrigger> triggers_;
     std::vector<phys::CollisionEvent> collisions_;
     std::vector<Behaviour*> scratch_;
+    std::vector<Handle> scratchHandles_;
 };
 
 NR_SYSTEM(PhysicsSystem)
@@ -233,7 +234,7 @@ namespace {
 void behavioursOf(Object& o, std::vector<Behaviour*>& out) {
     out.clear();
     for (auto& c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+        if (auto* b = c->as<Behaviour>()) out.push_back(b);
 }
 
 Collision collisionFor(const phys::CollisionEvent& e) {
@@ -259,8 +260,10 @@ void PhysicsSystem::afterFixedStep() {
             Collider* other = collider(side == 0 ? t.b : t.a);
             if (!self || !other) break;
             behavioursOf(self->object(), scratch_);
-            std::vector<Handle> hs;
-            hs.reserve(scratch_.size());
+            // Handles, not pointers: a report may destroy the behaviours after it. Reports do not
+            // nest (hooks cannot step the world), so one reused list serves them all.
+            std::vector<Handle>& hs = scratchHandles_;
+            hs.clear();
             for (Behaviour* b : scratch_) hs.push_back(b->handle());
             for (Handle h : hs) {
                 auto* b = static_cast<Behaviour*>(HandleTable::lookup(h));
@@ -284,7 +287,8 @@ void PhysicsSystem::afterFixedStep() {
             phys::CollisionEvent e = side == 0 ? e0 : e0.flipped();
             Collision col = collisionFor(e);
             behavioursOf(static_cast<Collider*>(e.selfUser)->object(), scratch_);
-            std::vector<Handle> hs;
+            std::vector<Handle>& hs = scratchHandles_;
+            hs.clear();
             for (Behaviour* b : scratch_) hs.push_back(b->handle());
             for (Handle h : hs) {
                 auto* b = static_cast<Behaviour*>(HandleTable::lookup(h));
@@ -443,7 +447,7 @@ phys::ShapeDef MeshCollider::shape(Vec3 s) const {
 // Rigidbody moves it, so it stays the one driven.
 Collider* Rigidbody::mainCollider() const {
     for (auto& c : object().components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isDestroyed() && col->body()) return col;
+        if (auto* col = c->as<Collider>(); col && !col->isDestroyed() && col->body()) return col;
     return nullptr;
 }
 
@@ -546,7 +550,7 @@ void PhysicsSystem::buildJoints() {
         if (!comp || !comp->isActiveAndEnabled()) continue;
         BodyId other;
         PhysicsSystem* sys;
-        if (auto* h = dynamic_cast<HingeJoint*>(comp)) {
+        if (auto* h = comp->as<HingeJoint>()) {
             if (!world.valid(h->joint_)) {
                 BodyId self = jointBodies(*h, other, sys);
                 if (self) {
@@ -560,7 +564,7 @@ void PhysicsSystem::buildJoints() {
                     h->joint_ = world.createHinge(self, other, d);
                 }
             }
-        } else if (auto* c = dynamic_cast<CharacterJoint*>(comp)) {
+        } else if (auto* c = comp->as<CharacterJoint>()) {
             if (!world.valid(c->joint_)) {
                 BodyId self = jointBodies(*c, other, sys);
                 if (self) {

@@ -76,18 +76,17 @@ bool iequals(const std::string& a, const char* b) {
     return true;
 }
 
+// The enabled component of type T that comes first in scene order among those `accept` takes.
+// The scene keeps its enabled cameras and environments in a list, so this walks one or two.
 template <class T>
 T* firstInScene(bool (*accept)(T&)) {
-    if (!Engine::exists() || !Engine::current().scene()) return nullptr;
+    Scene* s = Engine::exists() ? Engine::current().scene() : nullptr;
+    if (!s) return nullptr;
     T* found = nullptr;
-    Engine::current().scene()->forEachObject([&](Object& o) {
-        if (found || !o.activeInHierarchy()) return;
-        for (T* t : o.getAll<T>())
-            if (t->isActiveAndEnabled() && accept(*t)) {
-                found = t;
-                return;
-            }
-    });
+    for (Component* c : s->enabledOf(T::staticType())) {
+        T& t = *static_cast<T*>(c);
+        if (t.isActiveAndEnabled() && accept(t) && (!found || s->precedes(&t.object(), &found->object()))) found = &t;
+    }
     return found;
 }
 
@@ -132,15 +131,21 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::viewing() {
-    if (!Engine::exists() || !Engine::current().scene()) return nullptr;
+    Scene* s = Engine::exists() ? Engine::current().scene() : nullptr;
+    if (!s) return nullptr;
     Camera* best = nullptr;
-    Engine::current().scene()->forEachObject([&](Object& o) {
-        if (!o.activeInHierarchy()) return;
-        for (Camera* c : o.getAll<Camera>())
-            if (c->isActiveAndEnabled() && c->isWorldCamera() && (!best || c->depth > best->depth)) best = c;
-    });
+    for (Component* comp : s->enabledOf(staticType())) {
+        auto* c = static_cast<Camera*>(comp);
+        if (!c->isActiveAndEnabled() || !c->isWorldCamera()) continue;
+        // Highest depth; on a tie the first in scene order.
+        if (!best || c->depth > best->depth || (c->depth == best->depth && s->precedes(&c->object(), &best->object())))
+            best = c;
+    }
     return best;
 }
+
+void Camera::onEnable() { object().scene().noteEnabled(*this, true); }
+void Camera::onDisable() { object().scene().noteEnabled(*this, false); }
 
 Ray Camera::guiPointToRay(Vec2 p) const {
     float w = 1280, h = 720;
@@ -355,6 +360,9 @@ NR_SYSTEM(RenderSystem)
 RenderEnvironment* RenderEnvironment::current() {
     return firstInScene<RenderEnvironment>([](RenderEnvironment&) { return true; });
 }
+
+void RenderEnvironment::onEnable() { object().scene().noteEnabled(*this, true); }
+void RenderEnvironment::onDisable() { object().scene().noteEnabled(*this, false); }
 
 // [SECTION] Quality levels ------------------------------------------------------------------------
 

@@ -55,6 +55,8 @@ public:
     // The screen point (bottom-left origin) of a world position, and its distance along the view.
     Vec3 worldToScreenPoint(Vec3 world) const;
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // [SECTION] MeshRenderer ------------------------------------------------------------------------
@@ -156,6 +158,8 @@ public:
     Color fogColor{0.015f, 0.016f, 0.02f, 1};
     float fogDensity = 0.07f;  // exponential squared, per metre
     static RenderEnvironment* current();
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // [SECTION] Image effects on a camera ------------------------------------------------------------

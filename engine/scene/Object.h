@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,6 +17,11 @@ namespace nr {
 class Scene;
 class Object;
 struct TypeInfo;
+
+namespace detail {
+// True for classes that declare NR_TYPE themselves (not only through a registered base).
+template <class T> concept registeredSelf = requires { typename T::NrSelf; } && std::is_same_v<typename T::NrSelf, T>;
+}  // namespace detail
 
 // [SECTION] Component ------------------------------------------------------------------------------
 class Component {
@@ -43,6 +49,23 @@ public:
 
     // Set by the registry at creation; a component made outside it has no type and is a bug.
     void bindType(const TypeInfo* t) { type_ = t; }
+
+    // Type tests by the registry's own ids (the chain of registered bases), not the language's
+    // run-time type information: a few pointer compares instead of a dynamic_cast. Classes that
+    // are not registered themselves (plain interfaces) fall back to dynamic_cast.
+    template <class T> bool is() const {
+        if constexpr (detail::registeredSelf<T>) {
+            const auto& want = T::staticType();
+            // (Typed through `want` so that the registry's header is only needed where T is.)
+            for (auto* t = static_cast<const std::remove_cvref_t<decltype(want)>*>(type_); t; t = t->base)
+                if (t == &want) return true;
+            return false;
+        } else {
+            return dynamic_cast<const T*>(this) != nullptr;
+        }
+    }
+    template <class T> T* as() { return is<T>() ? static_cast<T*>(this) : nullptr; }
+    template <class T> const T* as() const { return is<T>() ? static_cast<const T*>(this) : nullptr; }
 
 protected:
     // Engine bookkeeping around the hooks (behaviours join the frame's dispatch lists here).
@@ -134,16 +157,19 @@ public:
     Component* get(const TypeInfo& type) const;
     template <class T> T* get() const {
         for (auto& c : components_)
-            if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->isDestroyed() && c->template is<T>()) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->isDestroyed() && c->template is<T>()) out.push_back(static_cast<T*>(c.get()));
         return out;
+    }
+    // Each live component of type T, without a list (per-frame paths).
+    template <class T, class F> void forEach(F&& fn) const {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i].get(); !c->isDestroyed() && c->template is<T>()) fn(*static_cast<T*>(c));
     }
     template <class T> T* getInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;

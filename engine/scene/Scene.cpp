@@ -159,6 +159,7 @@ void Scene::shutdown() {
     startQueue_.clear();
     for (auto& l : lists_) l.clear();
     locals_.clear();
+    enabled_.clear();
 }
 
 // [SECTION] look-ups -------------------------------------------------------------------------------
@@ -210,6 +211,49 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
         if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
     });
     return out;
+}
+
+// [SECTION] the one X of the scene ----------------------------------------------------------------
+void Scene::noteEnabled(Component& c, bool on) {
+    const TypeInfo* t = &c.type();
+    auto it = std::find_if(enabled_.begin(), enabled_.end(), [t](const auto& e) { return e.first == t; });
+    if (on) {
+        if (it == enabled_.end()) {
+            enabled_.push_back({t, {}});
+            it = enabled_.end() - 1;
+        }
+        if (std::find(it->second.begin(), it->second.end(), &c) == it->second.end()) it->second.push_back(&c);
+    } else if (it != enabled_.end()) {
+        std::erase(it->second, &c);
+    }
+}
+
+const std::vector<Component*>& Scene::enabledOf(const TypeInfo& type) const {
+    static const std::vector<Component*> kNone;
+    for (const auto& e : enabled_)
+        if (e.first == &type) return e.second;
+    return kNone;
+}
+
+static int depthOf(const Object* o) {
+    int d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+bool Scene::precedes(const Object* a, const Object* b) const {
+    if (a == b) return false;
+    int da = depthOf(a), db = depthOf(b);
+    // An ancestor comes before everything below it.
+    while (da > db) { a = a->parent(); --da; if (a == b) return false; }
+    while (db > da) { b = b->parent(); --db; if (a == b) return true; }
+    while (a->parent() != b->parent()) { a = a->parent(); b = b->parent(); }
+    const std::vector<Object*>& sib = a->parent() ? a->parent()->children() : roots_;
+    for (const Object* o : sib) {
+        if (o == a) return true;
+        if (o == b) return false;
+    }
+    return false;
 }
 
 // [SECTION] dispatch -------------------------------------------------------------------------------

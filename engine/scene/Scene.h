@@ -44,6 +44,14 @@ public:
     void forEachObject(const std::function<void(Object&)>& fn) const;
     size_t objectCount() const { return objects_.size(); }
 
+    // Components of one type that are active and enabled, in the order they became so. Types whose
+    // scene has "the one X" (the main camera, the environment) keep it from their enable and
+    // disable hooks, so that finding X walks a list of one or two instead of the whole scene.
+    void noteEnabled(Component& c, bool on);
+    const std::vector<Component*>& enabledOf(const TypeInfo& type) const;
+    // True when `a` comes before `b` in scene order (depth first, as forEachObject walks).
+    bool precedes(const Object* a, const Object* b) const;
+
     // State shared by the behaviours of this scene, made on first use and gone with the scene.
     template <class T> T& local() {
         auto& slot = locals_[std::type_index(typeid(T))];
@@ -87,6 +95,7 @@ private:
     struct PendingDestroy { Handle obj; Handle comp; double at; };
     std::vector<PendingDestroy> destroys_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    std::vector<std::pair<const TypeInfo*, std::vector<Component*>>> enabled_;
     bool activated_ = false;
     bool shuttingDown_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
@@ -37,6 +38,14 @@ public:
     }
 };
 NR_REGISTER(PhysicsProbe, "Behaviour")
+
+class PointerProbe : public Behaviour {
+    NR_TYPE(PointerProbe)
+public:
+    void onPointerEnter() override { PhysicsProbe::trace().push_back(object().name() + " pointer enter"); }
+    void onPointerExit() override { PhysicsProbe::trace().push_back(object().name() + " pointer exit"); }
+};
+NR_REGISTER(PointerProbe, "Behaviour")
 
 namespace {
 
@@ -71,6 +80,42 @@ protected:
 };
 
 using Trace = std::vector<std::string>;
+
+// The hover pick runs only when what lies under the pointer may have changed; a still pointer
+// still sees the view turn.
+TEST_F(PhysicsScene, HoverFollowsThePointerAndTheViewAndNeedsAPointer) {
+    engine->openLoadedScene(std::make_unique<Scene>("Hover"));
+    Scene& s = *engine->scene();
+    Object* eye = s.createObject("Eye");
+    eye->add<Camera>()->isMain = true;
+    Object* box = s.createObject("Box");
+    box->setPosition({0, 0, 5});
+    box->setLocalScale({100, 100, 1});  // fills the view until the pointer arrives: any pick would find it
+    box->add<BoxCollider>();
+    box->add<PointerProbe>();
+    const Vec2 centre{float(engine->render().displayWidth) / 2, float(engine->render().displayHeight) / 2};
+    struct Step { int what; Trace expect; const char* why; };
+    enum { kNothing, kPointAtCentre, kTurnAway, kTurnBack, kPointAtCorner };
+    const Step steps[] = {
+        {kNothing, {}, "no pointer yet: nothing is hovered, though the box is straight ahead"},
+        {kPointAtCentre, {"Box pointer enter"}, "the pointer arrives over the box"},
+        {kNothing, {}, "nothing moved"},
+        {kTurnAway, {"Box pointer exit"}, "the view turned under a still pointer"},
+        {kTurnBack, {"Box pointer enter"}, "and back"},
+        {kPointAtCorner, {"Box pointer exit"}, "the pointer left the box"},
+    };
+    for (const Step& st : steps) {
+        if (st.what == kPointAtCentre) {
+            box->setLocalScale({1, 1, 1});
+            engine->input().pointerMoved(centre);
+        }
+        if (st.what == kPointAtCorner) engine->input().pointerMoved({1, 1});
+        if (st.what == kTurnAway) eye->setEulerAngles({0, 90, 0});
+        if (st.what == kTurnBack) eye->setEulerAngles({0, 0, 0});
+        step(2);
+        EXPECT_EQ(takeTrace(), st.expect) << st.why;
+    }
+}
 
 TEST_F(PhysicsScene, TriggerVolumeReportsEnterStayEveryStepAndExitOnceToBothSides) {
     Scene& s = open("PhysicsTriggers");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,43 @@ TEST(RenderComponents, MainAndViewingCameras) {
     EXPECT_EQ(Camera::main(), ui);
     ui->isMain = false;
     EXPECT_EQ(Camera::main(), nullptr) << "a disabled camera is not the main one";
+}
+
+// The scene keeps its enabled cameras as they switch; the answer is still the first in scene order,
+// whatever order the cameras were switched on in.
+TEST(RenderComponents, MainCameraFollowsSwitchesAndSceneOrder) {
+    Engine e(fixtureConfig());
+    e.openLoadedScene(std::make_unique<Scene>("Cameras"));
+    Scene& s = *e.scene();
+    Object* a = s.createObject("A");
+    Object* holder = s.createObject("Holder");
+    Object* b = s.createObject("B", holder);
+    for (Object* o : {a, b}) o->setTag("MainCamera");
+    Camera* cb = b->add<Camera>();  // switched on first, but later in scene order
+    EXPECT_EQ(Camera::main(), cb);
+    Camera* ca = a->add<Camera>();
+    EXPECT_EQ(Camera::main(), ca) << "first in scene order, not first switched on";
+    struct Step { Object* hide; Object* show; Camera* off; Camera* on; Camera* main; const char* what; };
+    const Step steps[] = {
+        {a, nullptr, nullptr, nullptr, cb, "hiding A's object leaves B"},
+        {holder, nullptr, nullptr, nullptr, nullptr, "hiding B's parent leaves none"},
+        {nullptr, holder, nullptr, nullptr, cb, "showing the parent brings B back"},
+        {nullptr, a, nullptr, nullptr, ca, "showing A again puts it first"},
+        {nullptr, nullptr, ca, nullptr, cb, "switching A off"},
+        {nullptr, nullptr, nullptr, ca, ca, "switching A on"},
+    };
+    for (const Step& st : steps) {
+        if (st.hide) st.hide->setActive(false);
+        if (st.show) st.show->setActive(true);
+        if (st.off) st.off->setEnabled(false);
+        if (st.on) st.on->setEnabled(true);
+        EXPECT_EQ(Camera::main(), st.main) << st.what;
+    }
+    cb->isMain = true;
+    EXPECT_EQ(Camera::main(), cb) << "the main flag wins over scene order";
+    s.destroy(b);
+    e.frame(1.0f / 60);
+    EXPECT_EQ(Camera::main(), ca) << "a destroyed camera leaves the list";
 }
 
 TEST(RenderComponents, ScreenPointRaysAndTheirInverse) {
