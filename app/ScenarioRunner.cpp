@@ -334,6 +334,11 @@ bool ScenarioRunner::exec(const Line& l) {
         engine_->setDisplay(int(x), int(y));
         return true;
     }
+    if (c == "background") {
+        if (!needEngine()) return true;
+        engine_->suspend();  // as the platform reports a call, the home button or a lost focus
+        return true;
+    }
     if (c == "dump") {
         if (!engine_) { out_ << "(not running)\n" << store().toText(); return true; }
         out_ << "scene \"" << engine_->scene()->name() << "\" at " << engine_->time().time << " s\n";

@@ -9,7 +9,11 @@ class RUSENG : public GameBehaviour {
 public:
     ObjectRef thisObjectENG;
     ObjectRef thisObjectRU;
+    void onEnable() override;
     void onStart() override;
+
+private:
+    void apply();
 };
 
 }  // namespace nr

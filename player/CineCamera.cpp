@@ -26,6 +26,10 @@ NR_REGISTER(CineCamera, "GameBehaviour",
     (guiField<Ref<UILabel>, &CineCameraUI::timerText>("gui.timerText")),
     (guiField<Ref<UILabel>, &CineCameraUI::recordText>("gui.recordText")),
     (guiField<Ref<UIButton>, &CineCameraUI::recordButton>("gui.recordButton")),
+    (guiField<ObjectRef, &CineCameraUI::liveLook>("gui.liveLook")),
+    (guiField<ObjectRef, &CineCameraUI::emptyLook>("gui.emptyLook")),
+    (guiField<ObjectRef, &CineCameraUI::stopLook>("gui.stopLook")),
+    (guiField<ObjectRef, &CineCameraUI::noBattery>("gui.noBattery")),
     NR_FIELD(PlayerCamera), NR_FIELD(OBJCamera1), NR_FIELD(OBJCamera2), NR_FIELD(OBJCamera3),
     NR_FIELD(CameraON), NR_FIELD(CameraOFF), NR_FIELD(PointL), NR_FIELD(enable), NR_FIELD(disable),
     NR_PROP("BatteryCount", BatteryCount), NR_PROP("CanRecord", CanRecord), NR_PROP("isActive", recording),
@@ -132,6 +136,20 @@ void CineCamera::showRecording(bool on) {
     if (PointL) PointL->setActive(on);
     int q = prefs().getInt("seting");
     if (q == 1 || q == 2) switchComponents<BloomEffect>(PlayerCamera, !on);
+    gui.RefreshLook();
+}
+
+void CineCamera::ShowNoBattery() {
+    if (!gui.noBattery) return;
+    stop("noBattery");
+    start("noBattery", noBatteryMessage());
+}
+
+Sequence CineCamera::noBatteryMessage() {
+    ObjectRef message = gui.noBattery;
+    if (message) message->setActive(true);
+    co_await wait(3);
+    if (message) message->setActive(false);
 }
 
 Sequence CineCamera::Record() {

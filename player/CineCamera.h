@@ -51,6 +51,8 @@ public:
     void Save();
     void ClearSave();
     void ChangeRecordState() { gui.ChangeRecordState(); }  // the record button
+    // Shows the overlay's no-battery message for a few seconds.
+    void ShowNoBattery();
 
     void awake() override;
     void onStart() override;
@@ -64,6 +66,7 @@ public:
 private:
     void Load();
     Sequence Record();
+    Sequence noBatteryMessage();
     void showRecording(bool on);
     void tellCount();
 

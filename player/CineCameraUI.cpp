@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
 #include "player/CineCamera.h"
 
 namespace nr {
 
 void CineCameraUI::Init(CineCamera& camera) {
+    camera_ = &camera;
     if (UIButton* b = recordButton.get()) {
         // Bound by name to the camera, so the button keeps working however the scene is copied.
         Binding bind;
@@ -26,6 +29,18 @@ void CineCameraUI::Init(CineCamera& camera) {
 
 void CineCameraUI::UpdateBatteryCount(int count) {
     if (UILabel* l = batteryCounter.get()) l->text = " " + std::to_string(count);
+    RefreshLook();
+}
+
+void CineCameraUI::RefreshLook() {
+    const bool recording = camera_ && camera_->isActive;
+    const bool charged = camera_ && camera_->BatteryCount() > 0;
+    if (liveLook) liveLook->setActive(!recording && charged);
+    if (emptyLook) emptyLook->setActive(!recording && !charged);
+    if (stopLook) stopLook->setActive(recording);
+    // With looks of its own the caption belongs to the live look: the empty and the recording
+    // looks carry their own words.
+    if (liveLook && recordText) recordText->object().setActive(!recording && charged);
 }
 
 void CineCameraUI::SetActive(bool enable) {
@@ -49,14 +64,18 @@ void CineCameraUI::ChangeRecordState() {
         // must then keep inviting a new recording rather than go blank.
         if (camera->isActive) setCaption(stop);
     } else {
+        // A press that cannot record says why, instead of doing nothing without a word.
+        if (!camera->isActive && camera->BatteryCount() == 0) camera->ShowNoBattery();
         camera->StopRecord();
         setCaption(start);
     }
+    RefreshLook();
 }
 
 void CineCameraUI::Reset() {
     setCaption(start);
     if (isActive_) SetActive(false);
+    RefreshLook();
 }
 
 void CineCameraUI::UpdateTimerText(float time) {
@@ -75,6 +94,8 @@ std::string CineCameraUI::timerTextOf(float seconds) {
 }
 
 void CineCameraUI::setCaption(const char* text) {
+    // The caption follows the game's language; "NewLeng" 1 is Russian.
+    if (text == start && Engine::current().prefs().getInt("NewLeng") == 1) text = startRu;
     if (UILabel* l = recordText.get()) l->text = text;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/AudioMix.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
@@ -14,7 +15,8 @@ namespace nr {
 NR_REGISTER(AudioSource, "Component",
     NR_FIELD(clip), NR_FIELD(volume), NR_FIELD(pitch), NR_FIELD(loop), NR_FIELD(playOnAwake), NR_FIELD(mute),
     NR_FIELD(spatial), NR_FIELD(minDistance), NR_FIELD(maxDistance), NR_FIELD(rolloff), NR_FIELD(dopplerLevel),
-    NR_PROP("isPlaying", isPlaying), NR_PROP("time", time),
+    NR_FIELD(mix),
+    NR_PROP("isPlaying", isPlaying), NR_PROP("time", time), NR_PROP("mixedVolume", mixedVolume),
     // Named apart from other components' play/stop (animation, navigation agents), because a
     // message by name reaches every component of the object.
     NR_OP_AS(play, "playSound"), NR_OP_AS(stop, "stopSound"))
@@ -58,6 +60,7 @@ public:
     int freeCount() const { return int(free_.size()); }
 
     void sceneClosing(Scene&) override { free_.clear(); }
+    void sceneOpened(Scene&) override { audioMix().load(Engine::current().prefs()); }
 
     void advance(float) override {
         const float dt = Engine::current().time().unscaledDeltaTime;
@@ -67,8 +70,10 @@ public:
         for (size_t i = 0; i < n; ++i)
             if (AudioSource* s = sources_[i]) s->advanceAudio(dt);
         for (auto& f : free_) {
-            f->playback.advance(dt, f->settings);
-            f->playback.sync(f->settings, f->position, {});
+            SoundSettings s = f->settings;
+            s.volume *= audioMix().gain(AudioMix::Group::Effects);
+            f->playback.advance(dt, s);
+            f->playback.sync(s, f->position, {});
         }
         std::erase_if(free_, [](const std::unique_ptr<FreeSound>& f) { return !f->playback.isPlaying(); });
         if (holes_) {
@@ -149,6 +154,7 @@ void AudioSource::setClip(const AssetRef<AudioClip>& c) {
 SoundSettings AudioSource::settings() const {
     SoundSettings s;
     s.volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    s.volume *= audioMix().gain(isAmbience() ? AudioMix::Group::Ambience : AudioMix::Group::Effects);
     s.pitch = std::isfinite(pitch) ? std::max(pitch, 0.0f) : 1.0f;
     s.loop = loop;
     s.spatial = spatial;
@@ -157,6 +163,12 @@ SoundSettings AudioSource::settings() const {
     s.linearRolloff = linearRolloff();
     s.dopplerLevel = std::max(dopplerLevel, 0.0f);
     return s;
+}
+
+bool AudioSource::isAmbience() const {
+    if (mix == "ambience") return true;
+    if (mix == "effects") return false;
+    return loop && !spatial;
 }
 
 float AudioSource::audibleVolume(Vec3 listener) const {

@@ -28,6 +28,9 @@ public:
     float maxDistance = 500;      // beyond it the sound is no longer heard (linear) or no longer fades
     std::string rolloff = "logarithmic";  // "linear" or "logarithmic"
     float dopplerLevel = 1;
+    // Which of the player's volume settings the source follows: "effects", "ambience", or
+    // "auto": a looping source heard everywhere alike (a background) is ambience, the rest effects.
+    std::string mix = "auto";
 
     // Starts `clip` from its beginning, replacing what the source's current sound was.
     void play();
@@ -50,6 +53,9 @@ public:
     void setLinearRolloff() { rolloff = "linear"; }
     bool linearRolloff() const { return rolloff == "linear"; }
 
+    bool isAmbience() const;
+    // The source's volume with the player's volume settings applied (before distance).
+    float mixedVolume() const { return settings().volume; }
     // Volume as heard at `listener` (distance roll-off and mute applied), what the device is given.
     float audibleVolume(Vec3 listener) const;
     int oneShotCount() const { return playback_.oneShotCount(); }

@@ -315,6 +315,11 @@ void Engine::setDisplay(int w, int h) {
 
 bool Engine::persist() { return prefs_.saveIfDirty(); }
 
+void Engine::suspend() {
+    ++suspensions_;
+    persist();
+}
+
 // [SECTION] awaiting a load ------------------------------------------------------------------------
 void SceneLoadRequest::await_suspend(Sequence::Handle h) const {
     Scheduler::current().suspend(h.promise().slot, WaitKind::SceneLoad, 0, request);

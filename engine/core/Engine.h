@@ -93,6 +93,10 @@ public:
     void setDisplay(int w, int h);
     // Saves what must survive: called on a clean quit and when the app goes to the background.
     bool persist();  // saves the store if it changed; false when that save failed
+    // The app went to the background or lost focus (a call, another window): what must survive
+    // is saved, and the count tells the pause menus to stop the game until the player resumes.
+    void suspend();
+    long long suspensions() const { return suspensions_; }
 
     // The world ray under a screen point (pixels, origin top-left), from the main camera; false
     // when the scene has no camera.
@@ -124,6 +128,7 @@ private:
     uint32_t nextRequest_ = 1;
     double fixedAccumulator_ = 0;
     long long sceneChanges_ = 0;
+    long long suspensions_ = 0;
     bool quit_ = false;
     std::vector<Handle> scriptedTaps_;
     Handle hovered_;

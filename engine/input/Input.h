@@ -80,6 +80,10 @@ public:
     bool buttonUp(int b = 0) const { return b >= 0 && b < 3 && btnUp_[b]; }
     const std::vector<Touch>& touches() const { return touches_; }
 
+    // The device has a touch screen (a phone, a tablet): the backend says so at start and as soon
+    // as a finger touches; texts that explain the controls speak of fingers then, else of keys.
+    bool touchScreen = false;
+
     // Analogue controls the controller kit reads (sticks, WASD, mouse look), -1..1 / pixels.
     Vec2 moveAxis() const { return move_; }
     Vec2 lookDelta() const { return look_; }

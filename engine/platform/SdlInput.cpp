@@ -32,6 +32,7 @@ struct SdlInput::Impl {
     std::map<SDL_FingerID, Touch> touches;
     int nextTouchId = 0;
     bool looking = false;
+    bool askedTouch = false;
 };
 
 SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) {
@@ -74,6 +75,10 @@ bool SdlInput::pump(Engine& engine, float dt) {
         }
     };
     bool open = true;
+    if (!I.askedTouch) {
+        I.askedTouch = true;
+        if (SDL_GetNumTouchDevices() > 0) in.touchScreen = true;
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -98,6 +103,7 @@ bool SdlInput::pump(Engine& engine, float dt) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            in.touchScreen = true;
             Vec2 p{ev.tfinger.x * rs.displayWidth, (1 - ev.tfinger.y) * rs.displayHeight};
             auto it = I.touches.find(ev.tfinger.fingerId);
             if (ev.type == SDL_FINGERDOWN || it == I.touches.end()) {
@@ -128,7 +134,10 @@ bool SdlInput::pump(Engine& engine, float dt) {
             if (int c = padKey(ev.cbutton.button); c >= 0) in.keyEvent(c, ev.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                in.releaseAll();
+                engine.suspend();
+            }
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win) {
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(win, &w, &h);
@@ -137,7 +146,7 @@ bool SdlInput::pump(Engine& engine, float dt) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            engine.persist();  // a phone may end the app while it is in the background
+            engine.suspend();  // paused, and saved: a phone may end the app while it is in the background
             break;
         default: break;
         }

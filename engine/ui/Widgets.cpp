@@ -9,6 +9,7 @@ NR_REGISTER_BASE(UIWidget, "Component",
 NR_REGISTER(UILabel, "UIWidget", NR_FIELD(text), NR_FIELD(fontSize), NR_FIELD(bold), NR_FIELD(align))
 NR_REGISTER(UISprite, "UIWidget", NR_FIELD(texture), NR_FIELD(fillAmount))
 NR_REGISTER(UIButton, "UIWidget", NR_FIELD(onClick), NR_OP(click))
+NR_REGISTER(UIMessage, "Component", NR_FIELD(channel))
 
 Rect UIWidget::screenRect(int sw, int sh) const {
     Rect parent{0, 0, float(sw), float(sh)};
@@ -29,6 +30,20 @@ void UIButton::click() {
     // Copy: an operation may destroy or change this button.
     std::vector<Binding> bindings = onClick;
     for (auto& b : bindings) invokeBinding(b, self);
+}
+
+void UIMessage::onEnable() {
+    // Collected first: hiding runs other objects' hooks, which must not meet a half-walked tree.
+    std::vector<Object*> older;
+    object().scene().forEachObject([&](Object& o) {
+        if (&o == &object() || !o.activeInHierarchy()) return;
+        for (auto* m : o.getAll<UIMessage>())
+            if (m->isActiveAndEnabled() && m->channel == channel) {
+                older.push_back(&o);
+                break;
+            }
+    });
+    for (Object* o : older) o->setActive(false);
 }
 
 static void collect(Object* o, std::vector<UIButton*>& out) {

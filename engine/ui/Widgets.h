@@ -49,6 +49,17 @@ public:
     void click();
 };
 
+// An on-screen message (a locked door, a pickup, a caption): its object is shown and hidden by
+// whatever tells it. Messages of one `channel` share a place on the screen, so the newest one
+// replaces what shows there instead of being drawn over it; the hidden one's own timers stop
+// with it. Put it on the object that is shown (the parent of a language pair).
+class UIMessage : public Component {
+    NR_TYPE(UIMessage)
+public:
+    std::string channel = "message";
+    void onEnable() override;
+};
+
 // Topmost enabled button under a screen point (pixels, origin top-left), or null.
 UIButton* pickButton(Object* root, Vec2 point, int screenW, int screenH);
 

@@ -208,7 +208,7 @@ TEST_F(KitTest, ThePausedWorldIsNotTappedButThePanelsButtonsAre) {
     frames(1);
     EXPECT_EQ(obj("Wall").get<KitTapProbe>()->taps, 0);
     EXPECT_TRUE(pm->paused());
-    in().pointerMoved({640, 360 + 50});  // "Resume", 50 px above the centre
+    in().pointerMoved({640, 360 + 120});  // "Resume", 120 px above the centre
     in().buttonEvent(0, true);
     frames(1);
     EXPECT_FALSE(pm->paused());

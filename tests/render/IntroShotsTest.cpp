@@ -67,8 +67,8 @@ Image shoot(const std::string& name, float at, const std::string& script) {
     return img;
 }
 
-// The caption band, just below the centre of the screen.
-constexpr Box kCaption{300, 515, 680, 75};
+// The caption band, above the centre of the screen and clear of the touch controls.
+constexpr Box kCaption{300, 148, 680, 85};
 
 TEST(IntroShots, OpeningCaptionOverTheHall) {
     Image img = shoot("intro_captions", 6,

@@ -1,0 +1,23 @@
+#pragma once
+// The controls hint speaks of what the player holds: `touch` (the stick, dragging, tapping) on a
+// device with a touch screen, `keys` (W A S D, the mouse, E) elsewhere. It follows the first
+// finger that touches a screen the platform did not announce.
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class ControlsHint : public Behaviour {
+    NR_TYPE(ControlsHint)
+public:
+    ObjectRef touch;
+    ObjectRef keys;
+
+    void onEnable() override { apply(); }
+    void update() override;
+
+private:
+    void apply();
+    bool touchShown_ = false;
+};
+
+}  // namespace nr
