@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ChoiceLooks : public Behaviour {
+class ChoiceLooks : public GameBehaviour {
     NR_TYPE(ChoiceLooks)
 public:
     std::string key;

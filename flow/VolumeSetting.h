@@ -4,12 +4,12 @@
 // that plays; `valueLabel` shows the current step as a percentage ("70 %").
 #include <string>
 
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/ui/Widgets.h"
 
 namespace nr {
 
-class VolumeSetting : public Behaviour {
+class VolumeSetting : public GameBehaviour {
     NR_TYPE(VolumeSetting)
 public:
     std::string which = "master";

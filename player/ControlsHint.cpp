@@ -4,12 +4,12 @@
 
 namespace nr {
 
-NR_REGISTER(ControlsHint, "Behaviour", NR_REQUIRED(touch), NR_REQUIRED(keys))
+NR_REGISTER(ControlsHint, "GameBehaviour", NR_REQUIRED(touch), NR_REQUIRED(keys))
 
 void ControlsHint::apply() {
     touchShown_ = input().touchScreen;
-    if (touch) touch->setActive(touchShown_);
-    if (keys) keys->setActive(!touchShown_);
+    setShown(touch, touchShown_);
+    setShown(keys, !touchShown_);
 }
 
 void ControlsHint::update() {
