@@ -20,7 +20,31 @@ Assets::Assets() {
 
 void Assets::setRoots(std::vector<std::string> roots) {
     roots_ = std::move(roots);
+    realRoots_.clear();
+    for (auto& r : roots_) {
+        std::error_code ec;
+        fs::path real = fs::canonical(r, ec);
+        if (!ec) realRoots_.push_back(real.string());
+    }
     cache_.clear();
+}
+
+static bool within(const fs::path& inner, const fs::path& outer) {
+    fs::path rel = inner.lexically_relative(outer);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+bool Assets::insideDataFolder(const std::string& path, std::string& err) const {
+    std::error_code ec;
+    fs::path real = fs::canonical(path, ec);
+    if (ec) {
+        err = "\"" + path + "\" cannot be followed to a file: " + ec.message();
+        return false;
+    }
+    for (auto& r : realRoots_)
+        if (within(real, r)) return true;
+    err = "\"" + path + "\" leads outside the data folder (to \"" + real.string() + "\")";
+    return false;
 }
 
 bool Assets::isSafeName(std::string_view name, std::string& err) {
@@ -66,7 +90,9 @@ std::string Assets::resolve(std::string_view kindName, std::string_view name, st
         for (auto& c : candidates) {
             fs::path p = fs::path(root) / c;
             std::error_code ec;
-            if (fs::is_regular_file(p, ec)) return p.string();
+            if (!fs::is_regular_file(p, ec)) continue;
+            if (!insideDataFolder(p.string(), err)) return "";
+            return p.string();
         }
     err = "no " + std::string(kindName) + " named \"" + std::string(name) + "\" in the data folder";
     return "";

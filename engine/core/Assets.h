@@ -45,6 +45,9 @@ public:
     const std::vector<std::string>& roots() const { return roots_; }
 
     static bool isSafeName(std::string_view name, std::string& err);
+    // Whether the file, once every link on its way is followed, is still inside one of the data
+    // folders: a link placed in the data must not hand a scene any file on the machine.
+    bool insideDataFolder(const std::string& path, std::string& err) const;
     // Full path of an existing file for the name, or "" with err set.
     std::string resolve(std::string_view kind, std::string_view name, std::string& err) const;
     std::shared_ptr<const Asset> load(std::string_view kind, std::string_view name, std::string& err);
@@ -59,6 +62,7 @@ public:
 private:
     Assets();
     std::vector<std::string> roots_;
+    std::vector<std::string> realRoots_;  // the roots with their links followed
     std::map<std::string, AssetKind, std::less<>> kinds_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
 };

@@ -77,7 +77,12 @@ std::string Engine::scenePath(std::string_view name) const {
         for (const char* sub : {"scenes/", ""}) {
             fs::path p = fs::path(root) / (std::string(sub) + std::string(name) + ".json");
             std::error_code ec;
-            if (fs::is_regular_file(p, ec)) return p.string();
+            if (!fs::is_regular_file(p, ec)) continue;
+            if (!Assets::get().insideDataFolder(p.string(), err)) {
+                log().error("scene \"{}\" is not read: {}", name, err);
+                return "";
+            }
+            return p.string();
         }
     }
     return "";

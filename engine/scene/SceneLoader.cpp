@@ -649,6 +649,63 @@ static void lintRequired(Scene& scene, std::vector<LoadError>& out, const std::s
     });
 }
 
+// A binding whose operation no component of its target has would only warn when it fires.
+static void lintBindings(Scene& scene, std::vector<LoadError>& out, const std::string& file) {
+    auto check = [&](Object& holder, Component& c, const FieldInfo& f, const Binding& b, const std::string& at) {
+        if (b.op.empty()) {
+            out.push_back({file, holder.path(), c.type().name + "." + f.name + at + ": the binding names no operation"});
+            return;
+        }
+        Object* target = b.target.isAssigned() ? b.target.get() : &holder;
+        if (!target) return;  // an unresolved path is reported by the loader
+        for (auto& tc : target->components())
+            if (tc->type().op(b.op)) return;
+        bool anywhere = false;
+        for (const TypeInfo* t : Registry::get().all()) anywhere = anywhere || t->op(b.op);
+        out.push_back({file, holder.path(),
+                       c.type().name + "." + f.name + at + ": " +
+                           (anywhere ? "no component on \"" + target->path() + "\" has an operation \"" + b.op + "\""
+                                     : "no behaviour has an operation \"" + b.op + "\"")});
+    };
+    scene.forEachObject([&](Object& o) {
+        for (auto& c : o.components()) {
+            std::vector<const FieldInfo*> fields;
+            c->type().allFields(fields);
+            for (const FieldInfo* f : fields) {
+                if (f->readOnly || !f->access) continue;
+                void* p = f->access(c.get());
+                if (f->kind == FieldKind::Binding) check(o, *c, *f, *static_cast<Binding*>(p), "");
+                else if (f->kind == FieldKind::List && f->elem == FieldKind::Binding)
+                    for (size_t i = 0; i < f->listSize(p); ++i)
+                        check(o, *c, *f, *static_cast<Binding*>(f->listAt(p, i)), "[" + std::to_string(i) + "]");
+            }
+        }
+    });
+}
+
+// The folder being checked counts as a data folder whatever the asset roots are.
+static bool linkStaysInside(const std::string& root, const fs::path& link, std::string& err) {
+    std::error_code ec;
+    fs::path real = fs::canonical(link, ec), realRoot = fs::canonical(root, ec);
+    if (!real.empty() && !realRoot.empty()) {
+        fs::path rel = real.lexically_relative(realRoot);
+        if (!rel.empty() && *rel.begin() != "..") return true;
+    }
+    return Assets::get().insideDataFolder(link.string(), err);
+}
+
+// Every link in a data folder must lead to a file inside a data folder; the loaders refuse the
+// others, and the lint names them first.
+static void lintLinks(const std::string& root, std::vector<LoadError>& out) {
+    std::error_code ec;
+    std::vector<fs::path> links;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_symlink(ec)) links.push_back(it->path());
+    std::sort(links.begin(), links.end());
+    for (auto& l : links)
+        if (std::string err; !linkStaysInside(root, l, err)) out.push_back({l.string(), "", "a link: " + err});
+}
+
 static std::vector<DataCheck>& dataChecks() {
     static std::vector<DataCheck> v;
     return v;
@@ -674,6 +731,7 @@ std::vector<LoadError> checkDataFolder(const std::string& root) {
     std::vector<fs::path> files;
     for (auto& e : fs::recursive_directory_iterator(root, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") {
+            if (std::string why; e.is_symlink() && !linkStaysInside(root, e.path(), why)) continue;  // named by lintLinks
             auto rel = fs::relative(e.path(), root).string();
             if (rel.rfind("scenes/", 0) == 0 || rel.rfind("prefabs/", 0) == 0) files.push_back(e.path());
         }
@@ -685,6 +743,7 @@ std::vector<LoadError> checkDataFolder(const std::string& root) {
             for (auto& e : r.errors) all.push_back(e);
             if (r.scene) {
                 lintRequired(*r.scene, all, f.string());
+                lintBindings(*r.scene, all, f.string());
                 for (SceneCheck check : sceneChecks()) check(*r.scene, f.string(), all);
             }
         } else {
@@ -702,9 +761,12 @@ std::vector<LoadError> checkDataFolder(const std::string& root) {
             Builder b{scratch, all, {}, 0, {rel}};
             b.buildPrefab(p, nullptr, 0, 0);
             b.resolveRefs();
+            // Bindings of a prefab are checked in the scenes that place it: an instance may add
+            // the behaviour that answers them.
             lintRequired(scratch, all, f.string());
         }
     }
+    lintLinks(root, all);
     for (DataCheck check : dataChecks())
         for (auto& e : check(root)) all.push_back(e);
     return all;
