@@ -263,7 +263,10 @@ struct Builder {
                 refs.push_back({comp->handle(), &f, index, false, j.get<std::string>(), base, file, where});
                 return true;
             case FieldKind::Asset: {
-                if (j.is_null()) return true;
+                if (j.is_null()) {  // none: also takes a prefab's asset away on an instance
+                    static_cast<AssetRefBase*>(p)->set(nullptr);
+                    return true;
+                }
                 if (!j.is_string()) return wrong("an asset name");
                 std::string err;
                 auto a = Assets::get().load(refType, j.get<std::string>(), err);

@@ -1,0 +1,16 @@
+#pragma once
+// Creates a spider wherever the player points, one a frame while the primary button is held.
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class CreateSpidersOnKlick : public Behaviour {
+    NR_TYPE(CreateSpidersOnKlick)
+public:
+    AssetRef<Prefab> ObjectToCreate;
+    ObjectRef player;  // declared by the scene data, never used
+
+    void update() override;
+};
+
+}  // namespace nr

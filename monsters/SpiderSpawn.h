@@ -1,0 +1,20 @@
+#pragma once
+// Releases spiders at a point, now and then (a chance of 1 in SpawnSpeed - 1 a frame), up to
+// MaxSpiderAmount in its lifetime.
+#include "engine/scene/Behaviour.h"
+
+namespace nr {
+
+class SpiderSpawn : public Behaviour {
+    NR_TYPE(SpiderSpawn)
+public:
+    int SpiderAmount = 0;
+    AssetRef<Prefab> Spider;
+    ObjectRef SpawnLocation;
+    int MaxSpiderAmount = 200;
+    int SpawnSpeed = 20;
+
+    void update() override;
+};
+
+}  // namespace nr
