@@ -10,7 +10,7 @@ NR_REGISTER(SpiderSpawn, "Behaviour",
 
 void SpiderSpawn::update() {
     if (random().range(1, SpawnSpeed) != 1 || SpiderAmount >= MaxSpiderAmount) return;
-    if (!required(SpawnLocation, "SpawnLocation") || !required(Spider, "Spider")) return;
+    if (!need(SpawnLocation) || !need(Spider)) return;
     instantiate(Spider, SpawnLocation->position(), Quat::identity());
     ++SpiderAmount;  // never counted down: one spawner's lifetime holds at most MaxSpiderAmount
 }
