@@ -1,5 +1,7 @@
 #include "flow/ContinueLoad.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 #include "flow/FadeInOut.h"
 
@@ -20,7 +22,7 @@ void ContinueLoad::onStart() { start("run", run()); }
 Sequence ContinueLoad::run() {
     // The position is read again for every test, as the store may change while a load runs.
     for (int level = 1; level <= 12; ++level) {
-        if (prefs().getInt("Level") != level) continue;
+        if (prefs().getInt(save::Level) != level) continue;
         co_await wait(1);
         auto load = loadSceneAsync(kRoute[level]);
         darkenScreen(0.5f);

@@ -1,7 +1,7 @@
 #pragma once
 // The death exits, one per story scene: find the player and the interface by tag, forget the
 // level's notes, darken, wait, remove them and open the game-over scene ("Level6" uses one as its
-// way on to "Load7"). One table drives them all; each keeps its own class name.
+// way on to "Load7"). One family: a table of rows, each a class name the scene data uses.
 #include "game/GameBehaviour.h"
 
 namespace nr {
@@ -13,6 +13,7 @@ struct DeathExitStep {
     const char* scene;       // loaded immediately
 };
 
+// One class for every death exit; each kind ("ExitLevel4", ...) is a row of its table.
 class DeathExit : public GameBehaviour {
     NR_TYPE(DeathExit)
 public:
@@ -20,19 +21,6 @@ public:
     ObjectRef NGUI;    // found by tag "NGUI"
     void onStart() override;
     Sequence Dead();
-protected:
-    virtual const DeathExitStep& step() const = 0;
 };
-
-#define NR_DEATH_EXIT(Name)                                           \
-    class Name : public DeathExit {                                   \
-        NR_TYPE(Name)                                                 \
-    protected:                                                        \
-        const DeathExitStep& step() const override;                   \
-    };
-
-NR_DEATH_EXIT(ExitLevel1) NR_DEATH_EXIT(ExitLevel2) NR_DEATH_EXIT(ExitLevel3) NR_DEATH_EXIT(ExitLevel4)
-NR_DEATH_EXIT(ExitLevel5) NR_DEATH_EXIT(ExitLevel6) NR_DEATH_EXIT(ExitLevel7) NR_DEATH_EXIT(ExitLevel8)
-#undef NR_DEATH_EXIT
 
 }  // namespace nr

@@ -1,5 +1,7 @@
 #include "flow/FirstLanguageButton.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Engine.h"
 #include "flow/FadeInOut.h"
 
@@ -10,11 +12,11 @@ NR_REGISTER(FirstLanguageButton, "MenuButton", NR_OP(run))
 void FirstLanguageButton::OnClick() { start("run", run()); }
 
 Sequence FirstLanguageButton::run() {
-    prefs().setInt("seting", 2);
+    prefs().setInt(save::Quality, 2);
     engine().setQuality(4);
     darkenScreen(0.5f);
-    prefs().setInt("NewLeng", language());
-    prefs().setInt("LengSett", 1);
+    prefs().setInt(save::Language, language());
+    prefs().setInt(save::LanguageChosen, 1);
     co_await wait(1);
     co_await loadSceneAsync("MainMenu");
 }

@@ -1,5 +1,7 @@
 #include "flow/GlobalSettingsG.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 #include "flow/QualityTable.h"
 
@@ -11,7 +13,7 @@ NR_REGISTER(GlobalSettingsG, "GameBehaviour", NR_FIELD(PlayerCamera), NR_FIELD(U
 void GlobalSettingsG::awake() {
     // Worst first; a value the table does not name (0 when never chosen) keeps the scene as built.
     for (int seting = 4; seting >= 1; --seting)
-        if (prefs().getInt("seting") == seting) apply(seting);
+        if (prefs().getInt(save::Quality) == seting) apply(seting);
 }
 
 void GlobalSettingsG::LowGet() { apply(4); }

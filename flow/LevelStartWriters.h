@@ -1,7 +1,7 @@
 #pragma once
 // The level-start writers: each story scene stores its story position ("Level") as it opens, so
-// that a continue reopens it whatever road led there. One table drives them all; each keeps its
-// own class name for the scene data.
+// that a continue reopens it whatever road led there. One family: a table of rows, each a class
+// name the scene data uses.
 #include "game/GameBehaviour.h"
 
 namespace nr {
@@ -14,27 +14,12 @@ struct LevelStartWrite {
     int level;           // "Level" <- this
 };
 
+// One class for every writer; each kind ("PrefLevel4", ...) is a row of its table.
 class LevelStartWriter : public GameBehaviour {
     NR_TYPE(LevelStartWriter)
 public:
     void onStart() override;
-protected:
-    virtual const LevelStartWrite& write() const = 0;
 };
-
-#define NR_LEVEL_START_WRITER(Name)                                   \
-    class Name : public LevelStartWriter {                            \
-        NR_TYPE(Name)                                                 \
-    protected:                                                        \
-        const LevelStartWrite& write() const override;                \
-    };
-
-NR_LEVEL_START_WRITER(PreffNast) NR_LEVEL_START_WRITER(PrefLevel) NR_LEVEL_START_WRITER(PrefLevel3)
-NR_LEVEL_START_WRITER(PrefLevel4) NR_LEVEL_START_WRITER(PrefLevel5) NR_LEVEL_START_WRITER(PrefLevel6)
-NR_LEVEL_START_WRITER(PrefLevel7) NR_LEVEL_START_WRITER(PrefLevel8) NR_LEVEL_START_WRITER(PrefLevel9)
-NR_LEVEL_START_WRITER(PrefLevel10) NR_LEVEL_START_WRITER(PrefLevel11) NR_LEVEL_START_WRITER(PrefLevel12)
-NR_LEVEL_START_WRITER(AllPrefLevel)
-#undef NR_LEVEL_START_WRITER
 
 // "ZapR1" .. "ZapR6" <- 0 for from..to (nothing for from 0). The notes of a level are forgotten when
 // it is entered again or left without finishing it.

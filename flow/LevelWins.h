@@ -1,7 +1,7 @@
 #pragma once
 // The level wins: shown when a story scene is finished, each darkens (or finds the screen already
 // darkening), waits, removes the player and loads the loading scene of the next story scene.
-// One table drives them all; each keeps its own class name for the scene data.
+// One family: a table of rows, each a class name the scene data uses.
 #include "game/GameBehaviour.h"
 
 namespace nr {
@@ -11,6 +11,7 @@ struct LevelWinStep {
     const char* scene;  // the next loading scene, loaded immediately
 };
 
+// One class for every win; each kind ("LevelWin3", ...) is a row of its table.
 class LevelWinBase : public GameBehaviour {
     NR_TYPE(LevelWinBase)
 public:
@@ -19,28 +20,15 @@ public:
     void onStart() override;
     Sequence Win();
 protected:
-    virtual const LevelWinStep& step() const = 0;
     virtual void beforeFade() {}
 };
 
-#define NR_LEVEL_WIN(Name)                                            \
-    class Name : public LevelWinBase {                                \
-        NR_TYPE(Name)                                                 \
-    protected:                                                        \
-        const LevelWinStep& step() const override;                    \
-    };
-
-NR_LEVEL_WIN(NextLevelLoad2) NR_LEVEL_WIN(LevelWin3) NR_LEVEL_WIN(LevelWin3_1) NR_LEVEL_WIN(LevelWin5_1)
-NR_LEVEL_WIN(LevelWin7) NR_LEVEL_WIN(LevlWin9) NR_LEVEL_WIN(LevelWin10)
-#undef NR_LEVEL_WIN
-
-// The win of "Level1" also hides one of the level's AI characters first.
-class LevelWin : public LevelWinBase {
-    NR_TYPE(LevelWin)
+// The win of "Level1" ("LevelWin") also hides one of the level's AI characters first.
+class LevelWinHidingAI : public LevelWinBase {
+    NR_TYPE(LevelWinHidingAI)
 public:
     ObjectRef AI;
 protected:
-    const LevelWinStep& step() const override;
     void beforeFade() override;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The notebook's exits to the main menu, one per story scene: forget the level's notes, darken,
-// wait, remove the player and open the menu (or its loading scene). One table drives them all;
-// each keeps its own class name for the scene data.
+// wait, remove the player and open the menu (or its loading scene). One family: tables of rows,
+// each a class name the scene data uses.
 #include "game/GameBehaviour.h"
 
 namespace nr {
@@ -12,13 +12,14 @@ struct MenuExitStep {
     const char* scene;       // loaded immediately
 };
 
+// One class for the exits that leave the player to the scene change and one for those that
+// remove it; each kind ("ExLevel3", ...) is a row of one of their tables.
 class MenuExit : public GameBehaviour {
     NR_TYPE(MenuExit)
 public:
     void onStart() override;
     Sequence Dead();
 protected:
-    virtual const MenuExitStep& step() const = 0;
     virtual void removePlayer() {}
 };
 
@@ -31,18 +32,5 @@ public:
 protected:
     void removePlayer() override;
 };
-
-#define NR_MENU_EXIT(Name, Base)                                      \
-    class Name : public Base {                                        \
-        NR_TYPE(Name)                                                 \
-    protected:                                                        \
-        const MenuExitStep& step() const override;                    \
-    };
-
-NR_MENU_EXIT(ExLevel0, PlayerMenuExit) NR_MENU_EXIT(ExLevel1, PlayerMenuExit) NR_MENU_EXIT(ExLevel2, PlayerMenuExit)
-NR_MENU_EXIT(ExLevel3, PlayerMenuExit) NR_MENU_EXIT(ExLevel4, PlayerMenuExit) NR_MENU_EXIT(ExLevel5, PlayerMenuExit)
-NR_MENU_EXIT(ExLevel6, PlayerMenuExit) NR_MENU_EXIT(ExLevel7, PlayerMenuExit) NR_MENU_EXIT(ExLevel8, PlayerMenuExit)
-NR_MENU_EXIT(ExiteLivel2, MenuExit) NR_MENU_EXIT(ExitGame, MenuExit)
-#undef NR_MENU_EXIT
 
 }  // namespace nr

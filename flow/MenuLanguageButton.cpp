@@ -1,5 +1,7 @@
 #include "flow/MenuLanguageButton.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 #include "flow/FadeInOut.h"
 
@@ -21,7 +23,7 @@ Sequence MenuLanguageButton::run() {
         setShown(RUS, false);
         setShown(ENG, true);
     }
-    prefs().setInt("NewLeng", language());
+    prefs().setInt(save::Language, language());
     clearScreen(0.5f);
 }
 

@@ -1,5 +1,7 @@
 #include "flow/MouseLookPref.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 #include "engine/kit/TouchLook.h"
 
@@ -10,22 +12,22 @@ NR_REGISTER(MouseLookPref, "GameBehaviour", NR_FIELD(Player), NR_OP(Low), NR_OP(
 
 void MouseLookPref::onStart() {
     for (const SensitivityRow& row : kSensitivities)
-        if (prefs().getInt("Sen") == row.sen) apply(row);
+        if (prefs().getInt(save::Sensitivity) == row.sen) apply(row);
 }
 
 void MouseLookPref::Low() {
     apply(kSensitivities[0]);
-    prefs().setInt("Sen", 0);
+    prefs().setInt(save::Sensitivity, 0);
 }
 
 void MouseLookPref::Medium() {
     apply(kSensitivities[1]);
-    prefs().setInt("Sen", 1);
+    prefs().setInt(save::Sensitivity, 1);
 }
 
 void MouseLookPref::Hight() {
     apply(kSensitivities[2]);
-    prefs().setInt("Sen", 2);
+    prefs().setInt(save::Sensitivity, 2);
 }
 
 void MouseLookPref::apply(const SensitivityRow& row) {

@@ -1,5 +1,7 @@
 #include "flow/QallitySet.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 
 namespace nr {
@@ -8,7 +10,7 @@ NR_REGISTER(QallitySet, "QualityLooks")
 
 void QallitySet::onStart() {
     for (int seting = 1; seting <= 4; ++seting)
-        if (prefs().getInt("seting") == seting) selectLook(qualityRow(seting)->button);
+        if (prefs().getInt(save::Quality) == seting) selectLook(qualityRow(seting)->button);
 }
 
 }  // namespace nr

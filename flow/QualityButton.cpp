@@ -1,5 +1,7 @@
 #include "flow/QualityButton.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Engine.h"
 
 namespace nr {
@@ -14,7 +16,7 @@ void QualityButton::OnClick() {
     const QualityRow* row = qualityRow(seting());
     playSound(Sound, touchSound, 1);
     engine().setQuality(row->engineLevel);
-    prefs().setInt("seting", row->seting);
+    prefs().setInt(save::Quality, row->seting);
     selectLook(row->button);
 }
 

@@ -1,5 +1,7 @@
 #include "flow/RUSENG.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 
 namespace nr {
@@ -16,11 +18,11 @@ void RUSENG::onStart() { apply(); }
 
 void RUSENG::apply() {
     // A language never chosen (0) or unknown leaves the scene's own choice.
-    if (prefs().getInt("NewLeng") == 1) {
+    if (prefs().getInt(save::Language) == 1) {
         setShown(thisObjectENG, false);
         setShown(thisObjectRU, true);
     }
-    if (prefs().getInt("NewLeng") == 2) {
+    if (prefs().getInt(save::Language) == 2) {
         setShown(thisObjectENG, true);
         setShown(thisObjectRU, false);
     }

@@ -1,5 +1,7 @@
 #include "flow/StartLevel.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 #include "flow/FadeInOut.h"
 
@@ -8,8 +10,8 @@ namespace nr {
 NR_REGISTER(StartLevel, "GameBehaviour", NR_FIELD(Menu), NR_FIELD(Logo), NR_OP(StartLoad), NR_OP(StopLoad))
 
 void StartLevel::onStart() {
-    if (prefs().getInt("CON") == 1) start("StopLoad", StopLoad());
-    if (prefs().getInt("CON") == 0) start("StartLoad", StartLoad());
+    if (prefs().getInt(save::Continue) == 1) start("StopLoad", StopLoad());
+    if (prefs().getInt(save::Continue) == 0) start("StartLoad", StartLoad());
 }
 
 Sequence StartLevel::StartLoad() { return leaveFor("Intro"); }

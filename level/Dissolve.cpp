@@ -10,53 +10,52 @@
 namespace nr {
 
 using T = DissolveRules::Trigger;
-//                                      trigger            life   destroy hideZ  showZ  jingle
-static constexpr DissolveRules kDS{T::Operation,           true,  true,  false, false, false};
-static constexpr DissolveRules kDS1{T::Operation,          true,  true,  true,  false, false};
-static constexpr DissolveRules kDSAvto{T::Automatic,       true,  true,  false, true,  false};
-static constexpr DissolveRules kDSAvto1{T::Automatic,      true,  false, false, true,  false};
-static constexpr DissolveRules kDSTrigger{T::PlayerEntry,  true,  true,  true,  false, true};
-static constexpr DissolveRules kDVTest{T::PointerRelease,  true,  true,  true,  false, false};
-static constexpr DissolveRules kDVTriggerNOT{T::PlayerEntry, false, false, false, false, false};
-static constexpr DissolveRules kDVTriggerProsto{T::PlayerEntry, true, true, true, false, false};
+using Entries = std::vector<reg::Entry>;
 
-#define NR_DISSOLVE_RULES(Name, Table) \
-    const DissolveRules& Name::rules() const { return Table; }
-NR_DISSOLVE_RULES(DS, kDS) NR_DISSOLVE_RULES(DS1, kDS1) NR_DISSOLVE_RULES(DSAvto, kDSAvto)
-NR_DISSOLVE_RULES(DSAvto1, kDSAvto1) NR_DISSOLVE_RULES(DSTrigger, kDSTrigger) NR_DISSOLVE_RULES(DVTest, kDVTest)
-NR_DISSOLVE_RULES(DVTriggerNOT, kDVTriggerNOT) NR_DISSOLVE_RULES(DVTriggerProsto, kDVTriggerProsto)
-#undef NR_DISSOLVE_RULES
+static Entries join(std::initializer_list<Entries> parts) {
+    Entries out;
+    for (const Entries& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
-// The state every member shows to scripts.
-#define NR_DISSOLVE_STATE                                                                          \
-    NR_PROP("RespawnTime", respawnTime), NR_PROP("sliceAmount", slice), NR_PROP("dissolve", dissolving), \
-        NR_PROP("power", power)
-#define NR_DISSOLVE_LOOK                                                                           \
-    NR_FIELD(dissolveShader), NR_REQUIRED(dissolvePattern), NR_FIELD(dissolveEmissionColor), NR_FIELD(dissolveSpeed)
+// What every member shows to scene data and scripts.
+static Entries look() {
+    using Self = Dissolve;
+    return {NR_FIELD(dissolveShader), NR_REQUIRED(dissolvePattern), NR_FIELD(dissolveEmissionColor),
+            NR_FIELD(dissolveSpeed)};
+}
+static Entries state() {
+    using Self = Dissolve;
+    return {NR_FIELD(LifeTime), NR_PROP("RespawnTime", respawnTime), NR_PROP("sliceAmount", slice),
+            NR_PROP("dissolve", dissolving), NR_PROP("power", power)};
+}
 
-NR_REGISTER(Dissolve, "LevelBehaviour")
-NR_REGISTER(DS, "Dissolve", NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_PROP("starts", startPending),
-    NR_OP(SS), NR_OP(SSS))
-NR_REGISTER(DS1, "Dissolve", NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_PROP("starts", startPending),
-    NR_REQUIRED(zvuk), NR_REQUIRED(zvuk1), NR_OP(SS), NR_OP(SSS))
-NR_REGISTER(DSAvto, "Dissolve", NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_PROP("start", startPending),
-    NR_REQUIRED(zvuk))
-NR_REGISTER(DSAvto1, "Dissolve", NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_PROP("start", startPending),
-    NR_REQUIRED(zvuk))
-NR_REGISTER(DSTrigger, "Dissolve",
-    NR_REQUIRED(flashLightClip), NR_REQUIRED(flashLightClipp), NR_REQUIRED(source), NR_REQUIRED(sourcee),
-    NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_PROP("starts", startPending),
-    NR_PROP("triggerEnter", entered), NR_REQUIRED(zvuk))
-NR_REGISTER(DVTest, "Dissolve", NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_REQUIRED(zvuk),
-    NR_PROP("mouseOver", pointerOver))
-NR_REGISTER(DVTriggerNOT, "Dissolve",
-    NR_REQUIRED(flashLightClip), NR_REQUIRED(source),
-    NR_DISSOLVE_LOOK, NR_PROP("sliceAmount", slice), NR_PROP("dissolve", dissolving), NR_PROP("power", power),
-    NR_PROP("starts", startPending), NR_PROP("triggerEnter", entered))
-NR_REGISTER(DVTriggerProsto, "Dissolve",
-    NR_REQUIRED(flashLightClip), NR_REQUIRED(source),
-    NR_DISSOLVE_LOOK, NR_FIELD(LifeTime), NR_DISSOLVE_STATE, NR_PROP("starts", startPending),
-    NR_PROP("triggerEnter", entered), NR_REQUIRED(zvuk))
+NR_REGISTER_BASE(Dissolve, "LevelBehaviour")
+NR_FAMILY(Dissolve, DissolveRules,
+    //                   trigger            life   destroy hideZ  showZ  jingle askOffZvuk1
+    {"DS",              {T::Operation,      true,  true,  false, false, false, false},
+        join({look(), state(), {NR_PROP("starts", startPending), NR_OP(SS), NR_OP(SSS)}})},
+    {"DS1",             {T::Operation,      true,  true,  true,  false, false, true},
+        join({look(), state(), {NR_PROP("starts", startPending), NR_REQUIRED(zvuk), NR_REQUIRED(zvuk1), NR_OP(SS),
+                                NR_OP(SSS)}})},
+    {"DSAvto",          {T::Automatic,      true,  true,  false, true,  false, false},
+        join({look(), state(), {NR_PROP("start", startPending), NR_REQUIRED(zvuk)}})},
+    {"DSAvto1",         {T::Automatic,      true,  false, false, true,  false, false},
+        join({look(), state(), {NR_PROP("start", startPending), NR_REQUIRED(zvuk)}})},
+    {"DSTrigger",       {T::PlayerEntry,    true,  true,  true,  false, true,  false},
+        join({{NR_REQUIRED(flashLightClip), NR_REQUIRED(flashLightClipp), NR_REQUIRED(source), NR_REQUIRED(sourcee)},
+              look(), state(),
+              {NR_PROP("starts", startPending), NR_PROP("triggerEnter", entered), NR_REQUIRED(zvuk)}})},
+    {"DVTest",          {T::PointerRelease, true,  true,  true,  false, false, false},
+        join({look(), state(), {NR_REQUIRED(zvuk), NR_PROP("mouseOver", pointerOver)}})},
+    // No lifetime: it stays at its last power.
+    {"DVTriggerNOT",    {T::PlayerEntry,    false, false, false, false, false, false},
+        join({{NR_REQUIRED(flashLightClip), NR_REQUIRED(source)}, look(),
+              {NR_PROP("sliceAmount", slice), NR_PROP("dissolve", dissolving), NR_PROP("power", power),
+               NR_PROP("starts", startPending), NR_PROP("triggerEnter", entered)}})},
+    {"DVTriggerProsto", {T::PlayerEntry,    true,  true,  true,  false, false, false},
+        join({{NR_REQUIRED(flashLightClip), NR_REQUIRED(source)}, look(), state(),
+              {NR_PROP("starts", startPending), NR_PROP("triggerEnter", entered), NR_REQUIRED(zvuk)}})})
 
 // Only the members that start by themselves or play a jingle need the start-of-scene step; the
 // others have nothing to do there.
@@ -124,12 +123,10 @@ void Dissolve::onTriggerEnter(Collider& other) {
 void Dissolve::onPointerEnter() { mouseOver = true; }
 void Dissolve::onPointerExit() { mouseOver = false; }
 
-void DS::SS() { starts = true; }
-void DS::SSS() { starts = false; }
-void DS1::SS() {
-    switchComponents<Collider>(zvuk1, false);
+void Dissolve::SS() {
+    if (rules().askOffZvuk1) switchComponents<Collider>(zvuk1, false);
     starts = true;
 }
-void DS1::SSS() { starts = false; }
+void Dissolve::SSS() { starts = false; }
 
 }  // namespace nr

@@ -1,7 +1,7 @@
 #pragma once
-// The dissolve family: objects that burn away with a glowing edge. All eight share one frame step;
-// they differ in what starts the dissolve, what they switch, and whether they end (table in
-// Dissolve.cpp).
+// The dissolve family: objects that burn away with a glowing edge. All eight share one class and
+// one frame step; they differ in what starts the dissolve, what they switch, and whether they end
+// (the table of rows in Dissolve.cpp).
 //
 //   DS, DS1        started by the scene's `SS` (and cancelled by `SSS` before the next frame)
 //   DSAvto, DSAvto1 start by themselves; DSAvto1 is never removed
@@ -26,6 +26,7 @@ struct DissolveRules {
     bool hideZvukAtEnd;
     bool showZvukAtStart;
     bool jingleUntilEntry; // sourcee plays flashLightClipp from the start of the scene
+    bool askOffZvuk1;      // asking for the dissolve (SS) also switches off zvuk1's collider
 };
 
 class Dissolve : public LevelBehaviour {
@@ -59,8 +60,12 @@ public:
     bool entered() const { return triggerEnter; }
     bool pointerOver() const { return mouseOver; }
 
+    // Started by the scene (DS, DS1): SS asks for the dissolve in the next frame, SSS takes that back.
+    void SS();
+    void SSS();
+
 protected:
-    virtual const DissolveRules& rules() const = 0;
+    const DissolveRules& rules() const { return familyRow<DissolveRules>(); }
     void beginDissolve();
 
     float RespawnTime = 0;
@@ -72,38 +77,5 @@ protected:
     float power_ = 0.65f;
     bool reportedRenderer_ = false;
 };
-
-// Started by the scene: SS asks for the dissolve in the next frame, SSS takes that back.
-class DS : public Dissolve {
-    NR_TYPE(DS)
-public:
-    void SS();
-    void SSS();
-
-protected:
-    const DissolveRules& rules() const override;
-};
-
-// As DS; SS also switches off the collider of zvuk1.
-class DS1 : public Dissolve {
-    NR_TYPE(DS1)
-public:
-    void SS();
-    void SSS();
-
-protected:
-    const DissolveRules& rules() const override;
-};
-
-#define NR_DISSOLVE_MEMBER(Name)                     \
-    class Name : public Dissolve {                   \
-        NR_TYPE(Name)                                \
-    protected:                                       \
-        const DissolveRules& rules() const override; \
-    };
-
-NR_DISSOLVE_MEMBER(DSAvto) NR_DISSOLVE_MEMBER(DSAvto1) NR_DISSOLVE_MEMBER(DSTrigger) NR_DISSOLVE_MEMBER(DVTest)
-NR_DISSOLVE_MEMBER(DVTriggerNOT) NR_DISSOLVE_MEMBER(DVTriggerProsto)
-#undef NR_DISSOLVE_MEMBER
 
 }  // namespace nr

@@ -1,5 +1,7 @@
 #include "player/BlocnotNGUI.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Engine.h"
 
 namespace nr {
@@ -55,7 +57,7 @@ void BlocnotNGUI::SetMainMenu() {
 // "seting" runs from best (1) to worst (4); the engine's levels the other way (5 best .. 0).
 void BlocnotNGUI::setQuality(int engineLevel, int seting) {
     engine().setQuality(engineLevel);
-    prefs().setInt("seting", seting);
+    prefs().setInt(save::Quality, seting);
     playOneShot(Sound, touchSound2, 1);
 }
 

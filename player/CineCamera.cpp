@@ -1,5 +1,7 @@
 #include "player/CineCamera.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/RenderComponents.h"
@@ -66,30 +68,30 @@ void CineCamera::onStart() {
 
 void CineCamera::Load() {
     Prefs& p = prefs();
-    if (p.has(keyBatteryCount)) {
-        int n = p.getInt(keyBatteryCount);
+    if (p.has(save::BatteryCount)) {
+        int n = p.getInt(save::BatteryCount);
         if (n > 0) {
             // A stored count is what the player carries: it replaces whatever the scene handed over.
             std::deque<std::shared_ptr<Battery>> loaded;
             for (int i = 0; i < n && i < 100000; ++i) loaded.push_back(std::make_shared<Battery>());
-            loaded.front()->setEnergy(p.getFloat(keyBatteryCharge));
+            loaded.front()->setEnergy(p.getFloat(save::BatteryCharge));
             batteryHolder = std::move(loaded);
         }
     }
-    if (p.has(keyTime)) time = p.getFloat(keyTime);
+    if (p.has(save::CameraTime)) time = p.getFloat(save::CameraTime);
 }
 
 void CineCamera::Save() {
     Prefs& p = prefs();
-    p.setFloat(keyTime, time);
-    p.setInt(keyBatteryCount, BatteryCount());
-    if (BatteryCount() > 0) p.setFloat(keyBatteryCharge, batteryHolder.front()->Energy());
+    p.setFloat(save::CameraTime, time);
+    p.setInt(save::BatteryCount, BatteryCount());
+    if (BatteryCount() > 0) p.setFloat(save::BatteryCharge, batteryHolder.front()->Energy());
     p.save();
 }
 
 void CineCamera::ClearSave() {
     Prefs& p = prefs();
-    for (const char* k : {keyBatteryCharge, keyBatteryCount, keyTime})
+    for (const SaveKey& k : {save::BatteryCharge, save::BatteryCount, save::CameraTime})
         if (p.has(k)) p.remove(k);
     p.save();
 }
@@ -134,7 +136,7 @@ void CineCamera::showRecording(bool on) {
         if (*o) (*o)->setActive(on);
     if (CameraOFF) CameraOFF->setActive(!on);
     if (PointL) PointL->setActive(on);
-    int q = prefs().getInt("seting");
+    int q = prefs().getInt(save::Quality);
     if (q == 1 || q == 2) switchComponents<BloomEffect>(PlayerCamera, !on);
     gui.RefreshLook();
 }

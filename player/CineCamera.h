@@ -35,10 +35,6 @@ public:
     SoundRef enable;
     SoundRef disable;
 
-    static constexpr const char* keyBatteryCount = "BatteryCount";
-    static constexpr const char* keyBatteryCharge = "BatteryCharge";
-    static constexpr const char* keyTime = "Time";
-
     static CineCamera* Instance();
     // The registered camera when it belongs to `scene`, else the first camera placed in it.
     static CineCamera* findIn(const Scene& scene);

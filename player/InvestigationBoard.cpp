@@ -1,45 +1,42 @@
 #include "player/InvestigationBoard.h"
 
 #include "engine/core/Prefs.h"
-#include "player/Zapiska.h"
+#include "game/SaveKeys.h"
 
 namespace nr {
 
-//                                          tabs  hidden at start  notes+drawings
-static constexpr BoardLayout kLevel1Ras{1, 0b00000001, false};
-static constexpr BoardLayout kLevel1Za{3, 0b00000111, false};
-static constexpr BoardLayout kLevel2Za{4, 0b00001111, false};
+// What a board shows to scene data: its tab panels and their operations, and on the large boards
+// the note entries, the drawings and their operations.
+static std::vector<reg::Entry> boardEntries(int tabs, bool notesAndDrawings) {
+    using Self = InvestigationBoard;
+    std::vector<reg::Entry> panels = {NR_FIELD(ZamOK1), NR_FIELD(ZamOK2), NR_FIELD(ZamOK3), NR_FIELD(ZamOK4),
+                                      NR_FIELD(ZamOK5), NR_FIELD(ZamOK6), NR_FIELD(ZamOK7), NR_FIELD(ZamOK8)};
+    std::vector<reg::Entry> ops = {NR_OP(Z1), NR_OP(Z2), NR_OP(Z3), NR_OP(Z4), NR_OP(Z5), NR_OP(Z6), NR_OP(Z7), NR_OP(Z8)};
+    std::vector<reg::Entry> out(panels.begin(), panels.begin() + tabs);
+    if (notesAndDrawings) {
+        out.insert(out.end(), {NR_FIELD(Zapiska1), NR_FIELD(Zapiska2), NR_FIELD(Zapiska3), NR_FIELD(Zapiska4),
+                               NR_FIELD(Zapiska5), NR_FIELD(Zapiska6), NR_FIELD(touchSound), NR_FIELD(touchSound1),
+                               NR_FIELD(Sound), NR_FIELD(Rasledovanie), NR_FIELD(RisunokMenu), NR_FIELD(Risunok1),
+                               NR_FIELD(Risunok2), NR_FIELD(Risunok3), NR_FIELD(Risunok4), NR_FIELD(Risunok5),
+                               NR_FIELD(Risunok6)});
+    } else {
+        out.insert(out.end(), {NR_FIELD(touchSound), NR_FIELD(Sound)});
+    }
+    out.insert(out.end(), ops.begin(), ops.begin() + tabs);
+    if (notesAndDrawings)
+        out.insert(out.end(), {NR_OP(RIS1), NR_OP(RIS2), NR_OP(RIS3), NR_OP(RIS4), NR_OP(RIS5), NR_OP(RIS6)});
+    return out;
+}
+
+NR_REGISTER_BASE(InvestigationBoard, "GameBehaviour")
 // The large boards leave their third tab as the scene gives it: it is the notes tab.
-static constexpr BoardLayout kRasleD{3, 0b00000011, true};
-static constexpr BoardLayout kRasledovDD{8, 0b11111011, true};
-
-const BoardLayout& NGUILevel1Ras::layout() const { return kLevel1Ras; }
-const BoardLayout& NGULevel1Za::layout() const { return kLevel1Za; }
-const BoardLayout& NGUILevel2Za::layout() const { return kLevel2Za; }
-const BoardLayout& NGUIRasleD::layout() const { return kRasleD; }
-const BoardLayout& NGUIRasledovDD::layout() const { return kRasledovDD; }
-
-#define NR_TABS_1 NR_FIELD(ZamOK1)
-#define NR_TABS_3 NR_TABS_1, NR_FIELD(ZamOK2), NR_FIELD(ZamOK3)
-#define NR_TABS_4 NR_TABS_3, NR_FIELD(ZamOK4)
-#define NR_TABS_8 NR_TABS_4, NR_FIELD(ZamOK5), NR_FIELD(ZamOK6), NR_FIELD(ZamOK7), NR_FIELD(ZamOK8)
-#define NR_TAB_OPS_1 NR_OP(Z1)
-#define NR_TAB_OPS_3 NR_TAB_OPS_1, NR_OP(Z2), NR_OP(Z3)
-#define NR_TAB_OPS_4 NR_TAB_OPS_3, NR_OP(Z4)
-#define NR_TAB_OPS_8 NR_TAB_OPS_4, NR_OP(Z5), NR_OP(Z6), NR_OP(Z7), NR_OP(Z8)
-#define NR_BOARD_NOTES                                                                                    \
-    NR_FIELD(Zapiska1), NR_FIELD(Zapiska2), NR_FIELD(Zapiska3), NR_FIELD(Zapiska4), NR_FIELD(Zapiska5),    \
-        NR_FIELD(Zapiska6), NR_FIELD(touchSound), NR_FIELD(touchSound1), NR_FIELD(Sound),                  \
-        NR_FIELD(Rasledovanie), NR_FIELD(RisunokMenu), NR_FIELD(Risunok1), NR_FIELD(Risunok2),             \
-        NR_FIELD(Risunok3), NR_FIELD(Risunok4), NR_FIELD(Risunok5), NR_FIELD(Risunok6)
-#define NR_DRAWING_OPS NR_OP(RIS1), NR_OP(RIS2), NR_OP(RIS3), NR_OP(RIS4), NR_OP(RIS5), NR_OP(RIS6)
-
-NR_REGISTER(InvestigationBoard, "GameBehaviour")
-NR_REGISTER(NGUILevel1Ras, "InvestigationBoard", NR_TABS_1, NR_FIELD(touchSound), NR_FIELD(Sound), NR_TAB_OPS_1)
-NR_REGISTER(NGULevel1Za, "InvestigationBoard", NR_TABS_3, NR_FIELD(touchSound), NR_FIELD(Sound), NR_TAB_OPS_3)
-NR_REGISTER(NGUILevel2Za, "InvestigationBoard", NR_TABS_4, NR_FIELD(touchSound), NR_FIELD(Sound), NR_TAB_OPS_4)
-NR_REGISTER(NGUIRasleD, "InvestigationBoard", NR_TABS_3, NR_BOARD_NOTES, NR_TAB_OPS_3, NR_DRAWING_OPS)
-NR_REGISTER(NGUIRasledovDD, "InvestigationBoard", NR_TABS_8, NR_BOARD_NOTES, NR_TAB_OPS_8, NR_DRAWING_OPS)
+NR_FAMILY(InvestigationBoard, BoardLayout,
+    //                  tabs  hidden at start  notes+drawings
+    {"NGUILevel1Ras",  {1, 0b00000001, false}, boardEntries(1, false)},
+    {"NGULevel1Za",    {3, 0b00000111, false}, boardEntries(3, false)},
+    {"NGUILevel2Za",   {4, 0b00001111, false}, boardEntries(4, false)},
+    {"NGUIRasleD",     {3, 0b00000011, true}, boardEntries(3, true)},
+    {"NGUIRasledovDD", {8, 0b11111011, true}, boardEntries(8, true)})
 
 ObjectRef& InvestigationBoard::tabPanel(int n) {
     ObjectRef* t[] = {&ZamOK1, &ZamOK2, &ZamOK3, &ZamOK4, &ZamOK5, &ZamOK6, &ZamOK7, &ZamOK8};
@@ -83,7 +80,7 @@ void InvestigationBoard::tab(int n) {
 // Entries only ever appear here; a note found later in this scene shows at the next opening.
 void InvestigationBoard::revealNotes() {
     for (int n = 1; n <= kNotes; ++n)
-        if (prefs().getInt(Zapiska::keyOf(n)) == 1) showIfPlaced(noteEntry(n), true);
+        if (prefs().getInt(*noteKey(n)) == 1) showIfPlaced(noteEntry(n), true);
 }
 
 void InvestigationBoard::drawing(int n) {

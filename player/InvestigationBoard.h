@@ -1,8 +1,8 @@
 #pragma once
 // The investigation page of the notebook: tab panels (ZamOK1, ZamOK2, ...), and on the larger
 // boards the note entries that the notes found reveal and a viewer for six drawings. The five
-// boards of the levels differ only in their table (how many tabs, which start hidden, whether they
-// carry notes and drawings); each keeps its own class name and fields for the scene data.
+// boards of the levels are one family: a row each (how many tabs, which start hidden, whether they
+// carry notes and drawings), each row a class name the scene data uses, with the fields it shows.
 #include <cstdint>
 
 #include "game/GameBehaviour.h"
@@ -30,22 +30,22 @@ public:
     ObjectRef Risunok1, Risunok2, Risunok3, Risunok4, Risunok5, Risunok6;
 
     void onStart() override;
-    virtual void Z1() { tab(1); }
-    virtual void Z2() { tab(2); }
-    virtual void Z3() { tab(3); }
-    virtual void Z4() { tab(4); }
-    virtual void Z5() { tab(5); }
-    virtual void Z6() { tab(6); }
-    virtual void Z7() { tab(7); }
-    virtual void Z8() { tab(8); }
-    virtual void RIS1() { drawing(1); }
-    virtual void RIS2() { drawing(2); }
-    virtual void RIS3() { drawing(3); }
-    virtual void RIS4() { drawing(4); }
-    virtual void RIS5() { drawing(5); }
-    virtual void RIS6() { drawing(6); }
+    void Z1() { tab(1); }
+    void Z2() { tab(2); }
+    void Z3() { tab(3); }
+    void Z4() { tab(4); }
+    void Z5() { tab(5); }
+    void Z6() { tab(6); }
+    void Z7() { tab(7); }
+    void Z8() { tab(8); }
+    void RIS1() { drawing(1); }
+    void RIS2() { drawing(2); }
+    void RIS3() { drawing(3); }
+    void RIS4() { drawing(4); }
+    void RIS5() { drawing(5); }
+    void RIS6() { drawing(6); }
 
-    virtual const BoardLayout& layout() const = 0;
+    const BoardLayout& layout() const { return familyRow<BoardLayout>(); }
 
 protected:
     void tab(int n);
@@ -55,14 +55,5 @@ protected:
     ObjectRef& noteEntry(int n);
     ObjectRef& drawingPanel(int n);
 };
-
-#define NR_BOARD(Name)                                   \
-    class Name : public InvestigationBoard {             \
-        NR_TYPE(Name)                                    \
-    public:                                              \
-        const BoardLayout& layout() const override;      \
-    };
-NR_BOARD(NGUILevel1Ras) NR_BOARD(NGULevel1Za) NR_BOARD(NGUILevel2Za) NR_BOARD(NGUIRasleD) NR_BOARD(NGUIRasledovDD)
-#undef NR_BOARD
 
 }  // namespace nr

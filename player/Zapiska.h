@@ -1,11 +1,16 @@
 #pragma once
 // The six collectable notes. Picking one up removes it from the level, shows its entry on the
 // investigation page in both languages and remembers the find under its key ("ZapR1" .. "ZapR6"),
-// so the entry comes back on the board of later levels. One implementation; each note keeps its
-// own class name for the scene data.
+// so the entry comes back on the board of later levels. One family: a row per note, each a class
+// name the scene data uses.
 #include "game/GameBehaviour.h"
 
 namespace nr {
+
+// Which note a kind ("Zapiska3") is.
+struct NoteRow {
+    int note;  // 1..6
+};
 
 class Zapiska : public GameBehaviour {
     NR_TYPE(Zapiska)
@@ -16,20 +21,8 @@ public:
     SoundRef touchSound;
     Ref<AudioSource> Sound;
 
-    virtual void Picap();
-    // The preference key of the note ("ZapR3" for the third).
-    virtual const char* key() const = 0;
-    static const char* keyOf(int note);  // 1..6; null outside
+    void Picap();
+    int note() const { return familyRow<NoteRow>().note; }
 };
-
-#define NR_ZAPISKA(Name)                              \
-    class Name : public Zapiska {                     \
-        NR_TYPE(Name)                                 \
-    public:                                           \
-        const char* key() const override;             \
-    };
-NR_ZAPISKA(Zapiska1) NR_ZAPISKA(Zapiska2) NR_ZAPISKA(Zapiska3)
-NR_ZAPISKA(Zapiska4) NR_ZAPISKA(Zapiska5) NR_ZAPISKA(Zapiska6)
-#undef NR_ZAPISKA
 
 }  // namespace nr

@@ -1,5 +1,7 @@
 #include "player/ZapiskaLevel.h"
 
+#include "game/SaveKeys.h"
+
 #include "engine/core/Prefs.h"
 #include "engine/physics/Physics.h"
 
@@ -13,7 +15,7 @@ void ZapiskaLevel::Picap() {
     switchComponents<Collider>(ZAPOBJ, true);
     playOneShot(Source, openSound, 0.6f);
     // Russian only when chosen; a language never chosen reads as English.
-    bool russian = prefs().getInt("NewLeng") == 1;
+    bool russian = prefs().getInt(save::Language) == 1;
     if (ZapiskaRU) ZapiskaRU->setActive(russian);
     if (ZapiskaENG) ZapiskaENG->setActive(!russian);
 }

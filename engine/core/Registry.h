@@ -81,6 +81,9 @@ struct TypeInfo {
     uint32_t hooks = 0;                // which behaviour hooks the type overrides (HookBits)
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // A kind of a family: the constants of its row (see NR_FAMILY) and which row type they are.
+    const void* row = nullptr;
+    const void* rowType = nullptr;
 
     bool isA(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)
@@ -323,6 +326,40 @@ const TypeInfo& registerType(const char* base, std::vector<Entry> entries, bool 
     return addType(std::move(t), std::move(entries));
 }
 
+// Families.
+template <class Row> inline const char rowKey = 0;
+
+}  // namespace reg
+
+// One row of a family table: the name scene data uses, the constants that make the kind, and the
+// fields and operations the kind shows beyond those of the family's class.
+template <class Row> struct FamilyKind {
+    const char* name;
+    Row row;
+    std::vector<reg::Entry> entries = {};
+};
+
+namespace reg {
+
+template <class Base, class Row, class B = Behaviour>
+bool registerFamily(std::vector<FamilyKind<Row>> kinds) {
+    static_assert(!std::is_abstract_v<Base>, "NR_FAMILY: the family's class is made for every kind; it cannot be abstract");
+    for (auto& k : kinds) {
+        TypeInfo t;
+        t.name = k.name;
+        t.baseName = Base::kTypeName;
+        t.create = []() -> Component* { return new Base(); };
+        if constexpr (std::is_base_of_v<B, Base>) {
+            t.isBehaviour = true;
+            t.hooks = hookBits<Base, B>();
+        }
+        t.row = new Row(std::move(k.row));  // lives as long as the registry
+        t.rowType = &rowKey<Row>;
+        addType(std::move(t), std::move(k.entries));
+    }
+    return true;
+}
+
 // Shared slots.
 template <class T> inline const char sharedKey = 0;
 
@@ -396,6 +433,23 @@ private:
             using Self [[maybe_unused]] = T;                                                        \
             return std::vector<::nr::reg::Entry>{__VA_ARGS__};                                      \
         }(), true);                                                                                 \
+    }
+
+// A family: one class and one table of rows, registered in one place. Each row becomes a type
+// scene data can name; its instances are the family's class, which reads its row with
+// familyRow<Row>(). Rows may add fields and operations of the class (NR_FIELD, NR_OP as usual):
+//
+//   NR_REGISTER_BASE(LoadingScene, "GameBehaviour")
+//   NR_FAMILY(LoadingScene, LoadingStep,
+//       {"Load1", {1, 0, 0, "Level1", true}},
+//       {"Up", {15, 0.5f, 0, "MainMenu", true}, {NR_OP(skip)}})
+#define NR_FAMILY(BASE, ROW, ...)                                                                   \
+    namespace {                                                                                     \
+    [[maybe_unused]] const bool NR_REG_CAT(nr_family_, __LINE__) =                                  \
+        ::nr::reg::registerFamily<BASE, ROW>([] {                                                   \
+            using Self [[maybe_unused]] = BASE;                                                     \
+            return std::vector<::nr::FamilyKind<ROW>>{__VA_ARGS__};                                 \
+        }());                                                                                       \
     }
 
 #define NR_REG_CAT2(a, b) a##b

@@ -5,6 +5,7 @@
 // Frame order: input, start-of-scene steps, fixed steps (fixedUpdate, physics, trigger and
 // collision reports), pointer (enter/exit, taps), update, sequences, engine systems, lateUpdate,
 // render and onGUI, end of frame (end-of-frame waits, destroys, a pending scene change).
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,12 @@ public:
     void stopAll();
 
     bool started() const { return started_; }
+
+    // The row of the family kind this behaviour was made as (NR_FAMILY).
+    template <class Row> const Row& familyRow() const {
+        assert(type().rowType == &reg::rowKey<Row> && "familyRow: this type is not a kind of a family with that row");
+        return *static_cast<const Row*>(type().row);
+    }
 
 protected:
     // Short-hands for the services scripts use most.

@@ -135,7 +135,7 @@ TEST_F(LevelBehaviours, PointerReleasesOverDVTestRestartTheLookButKeepTheProgres
     const RenderSettings& rs = engine->render();
     engine->input().pointerMoved({float(rs.displayWidth) / 2, float(rs.displayHeight) / 2});
     frames(2);
-    auto& doll = comp<DVTest>("Doll");
+    auto& doll = comp<Dissolve>("Doll");
     ASSERT_TRUE(doll.pointerOver());
     EXPECT_FALSE(doll.dissolving());
     auto click = [&] {
