@@ -152,9 +152,43 @@ void Scene::activate() {
 
 void Scene::shutdown() {
     shuttingDown_ = true;
+    // Root by root, as destroying each would (disable hooks of its subtree, then its destroy
+    // hooks), but without unlinking anything: the whole scene goes at once afterwards, so closing
+    // it is linear in its objects rather than a scan of the scene per root.
     std::vector<Object*> roots = roots_;
-    for (Object* r : roots)
-        if (!r->destroyed_) destroyNow(r);
+    std::vector<Object*> stack;
+    for (Object* r : roots) {
+        if (r->destroyed_) continue;
+        if (r->live_ && r->activeInHierarchy_) {
+            r->activeSelf_ = false;
+            r->refreshActive(false);
+        }
+        stack.assign(1, r);
+        while (!stack.empty()) {
+            Object* x = stack.back();
+            stack.pop_back();
+            x->destroyed_ = true;
+            for (auto& c : x->components_) {
+                if (c->destroyed_) continue;
+                c->destroyed_ = true;
+                if (c->awoken_) c->onDestroy();
+            }
+            for (Object* c : x->children_) stack.push_back(c);  // the order destroying one object uses
+        }
+    }
+    // Hooks above may have made objects; they go with the rest, without hooks, as before.
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            HandleTable::release(c->handle_);
+            c->handle_ = {};
+        }
+        o->destroyed_ = true;
+        HandleTable::release(o->handle_);
+        o->handle_ = {};
+    }
+    objects_.clear();
+    roots_.clear();
     destroys_.clear();
     startQueue_.clear();
     for (auto& l : lists_) l.clear();

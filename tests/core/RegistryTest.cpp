@@ -105,6 +105,26 @@ TEST_F(RegistryTest, FrameCallsHooksInTheDocumentedOrder) {
     EXPECT_EQ(HookOrder::calls.back(), "a.destroy");
 }
 
+// Closing a scene: root by root, the disable hooks of a root's subtree, then its destroy hooks;
+// afterwards nothing of it is reachable.
+TEST_F(RegistryTest, ClosingASceneRunsItsHooksRootByRootAndLeavesNothing) {
+    HookOrder::calls.clear();
+    Scene& s = open(R"({"objects":[
+        {"name":"A","components":[{"type":"HookOrder","label":"a"}],
+         "children":[{"name":"A1","components":[{"type":"HookOrder","label":"a1"}]},
+                     {"name":"A2","active":false,"components":[{"type":"HookOrder","label":"a2"}]}]},
+        {"name":"B","components":[{"type":"HookOrder","label":"b"}]}]})");
+    ObjectRef a1(s.find("A/A1"));
+    Ref<HookOrder> b(s.find("B")->get<HookOrder>());
+    HookOrder::calls.clear();
+    engine->openLoadedScene(std::make_unique<Scene>("Empty"));
+    EXPECT_EQ(HookOrder::calls, (std::vector<std::string>{"a.disable", "a1.disable", "a.destroy", "a1.destroy",
+                                                          "b.disable", "b.destroy"}))
+        << "a2 was never shown, so it was never created";
+    EXPECT_FALSE(a1);
+    EXPECT_FALSE(b);
+}
+
 TEST_F(RegistryTest, ReferencesReadMissingOnceTheTargetIsDestroyed) {
     Scene& s = open(R"({"objects":[{"name":"A"},{"name":"B"}]})");
     ObjectRef r(s.find("A"));
