@@ -135,6 +135,26 @@ BENCHMARK(BM_FrameIdleObjects)->Arg(1000)->Arg(10000);
 static void BM_FrameTickingBehaviours(benchmark::State& st) { wholeFrames(st, "BenchTicker"); }
 BENCHMARK(BM_FrameTickingBehaviours)->Arg(1000)->Arg(10000);
 
+// Whole frames with N static box colliders (walls, furniture) and a camera: nothing moves, so the
+// physics step should not look at them at all. Three physics steps a frame (1/50 s steps, 1/20 s frames)
+// make any per-collider cost of the step plain.
+static void BM_FrameStaticColliders(benchmark::State& st) {
+    log().setEcho(false);
+    Engine engine{EngineConfig{}};
+    std::string s = R"({"objects": [{"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]})";
+    for (int i = 0; i < st.range(0); ++i)
+        s += R"(,{"name": "W)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 100 * 2) + ", 0, " +
+             std::to_string(i / 100 * 2) + R"(], "components": [{"type": "BoxCollider"}]})";
+    s += "]}";
+    auto r = loadSceneText(s, "bench.json", "Bench");
+    engine.openLoadedScene(std::move(r.scene));
+    for (int i = 0; i < 20; ++i) engine.frame(1.0f / 20);
+    for (auto _ : st) engine.frame(1.0f / 20);
+    st.counters["per_object"] = benchmark::Counter(double(st.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameStaticColliders)->Arg(1000)->Arg(10000);
+
 // Closing a scene of many root objects (a level's props), hooks and all.
 static void BM_Unload10000Roots(benchmark::State& st) {
     log().setEcho(false);

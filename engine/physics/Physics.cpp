@@ -54,16 +54,25 @@ public:
     Object* pick(Vec2 screenPoint, float& distance) override;
 
     void listJoint(Component* j) { joints_.push_back(j->handle()); }
+    // Colliders with a rigid body, or kinematic by themselves, are looked at every step; static
+    // ones only when their object (or one above it) moved.
+    void listMoving(Collider& c) {
+        if (c.listed_) return;
+        colliders_.push_back(c.handle());
+        c.listed_ = true;
+    }
 
 private:
     static Collider* collider(Handle h) { return static_cast<Collider*>(HandleTable::lookup(h)); }
     static BodyKind desiredKind(const Collider& c);
     static void shapePose(const Collider& c, Vec3& pos, Quat& rot);
     void syncBeforeStep();
+    void syncMovedStatics(Scene& scene);
+    void refreshStaticsBelow(Object& o);
     void syncAfterStep();
     void buildJoints();
 
-    std::vector<Handle> colliders_;
+    std::vector<Handle> colliders_;  // refreshed every step (see listMoving)
     std::vector<Handle> joints_;
     struct PendingTrigger { Handle a, b; phys::TriggerPhase phase; };
     std::vector<PendingTrigger> triggers_;
@@ -132,10 +141,7 @@ void PhysicsSystem::attach(Collider& c) {
         c.applied_.pos = d.position;
         c.applied_.rot = d.rotation;
     }
-    if (!c.listed_) {
-        colliders_.push_back(c.handle());
-        c.listed_ = true;
-    }
+    if (c.ownKind() != BodyKind::Static || c.attachedRigidbody()) listMoving(c);
 }
 
 void PhysicsSystem::detach(Collider& c, bool keepMoving) {
@@ -185,11 +191,34 @@ void PhysicsSystem::refreshBody(Collider& c) {
         world.setPose(c.body_, pos, rot);
         a.pos = pos;
         a.rot = rot;
+        a.simValid = false;
     }
     a.center = c.center;
 }
 
+void PhysicsSystem::refreshStaticsBelow(Object& o) {
+    for (auto& comp : o.components())
+        if (auto* c = comp->as<Collider>(); c && !c->isDestroyed() && c->body_ && !c->listed_) refreshBody(*c);
+    for (Object* child : o.children()) refreshStaticsBelow(*child);
+}
+
+void PhysicsSystem::syncMovedStatics(Scene& scene) {
+    std::vector<Handle>& moved = scene.posesChanged();
+    if (moved.empty()) return;
+    for (Handle h : moved) {
+        auto* o = static_cast<Object*>(HandleTable::lookup(h));
+        if (!o) continue;
+        bool coveredAbove = false;  // a moved ancestor's walk takes this subtree along
+        for (Object* p = o->parent(); p && !coveredAbove; p = p->parent()) coveredAbove = p->poseQueued();
+        if (!coveredAbove) refreshStaticsBelow(*o);
+    }
+    for (Handle h : moved)
+        if (auto* o = static_cast<Object*>(HandleTable::lookup(h))) o->clearPoseQueued();
+    moved.clear();
+}
+
 void PhysicsSystem::syncBeforeStep() {
+    if (Scene* s = Engine::current().scene()) syncMovedStatics(*s);
     size_t w = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = collider(colliders_[i]);
@@ -208,6 +237,14 @@ void PhysicsSystem::syncAfterStep() {
         Object& o = c->object();
         Quat rot = world.rotation(c->body_);
         Vec3 pos = world.position(c->body_);
+        // A resting body leaves its object alone (and so does not count as moved).
+        Collider::Applied& a = c->applied_;
+        if (a.simValid && pos == a.simPos && rot.x == a.simRot.x && rot.y == a.simRot.y && rot.z == a.simRot.z &&
+            rot.w == a.simRot.w)
+            continue;
+        a.simValid = true;
+        a.simPos = pos;
+        a.simRot = rot;
         o.setRotation(rot);
         o.setPosition(pos - rot * (c->center * o.lossyScale()));
         // Remember what we wrote as the object's own reading, so rounding is not taken for a move.
@@ -461,15 +498,19 @@ static BodyId bodyOf(const Rigidbody& rb, PhysicsSystem*& sys) {
 void Rigidbody::onEnable() {
     PhysicsSystem* s = PhysicsSystem::get();
     if (!s) return;
-    for (auto* c : object().getAll<Collider>())
-        if (c->body()) s->refreshBody(*c);
+    object().forEach<Collider>([s](Collider& c) {
+        if (!c.body()) return;
+        s->listMoving(c);
+        s->refreshBody(c);
+    });
 }
 
 void Rigidbody::onDisable() {
     PhysicsSystem* s = PhysicsSystem::get();
     if (!s || !object().activeInHierarchy()) return;
-    for (auto* c : object().getAll<Collider>())
-        if (c->body()) s->refreshBody(*c);
+    object().forEach<Collider>([s](Collider& c) {
+        if (c.body()) s->refreshBody(c);
+    });
 }
 
 Vec3 Rigidbody::velocity() const {

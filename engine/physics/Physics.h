@@ -67,6 +67,10 @@ private:
         float shapeKey[5] = {};
         Vec3 pos;
         Quat rot;
+        // The body's pose as the simulation last gave it, so that a resting body is not written back.
+        bool simValid = false;
+        Vec3 simPos;
+        Quat simRot;
     } applied_;
     bool listed_ = false;
 };

@@ -43,7 +43,13 @@ void Object::setLayer(int l) {
         log().error("object \"{}\": layer {} is outside 0..31, kept {}", path(), l, layer_);
         return;
     }
+    if (layer_ != l) poseChanged();
     layer_ = l;
+}
+
+void Object::queuePoseChange() {
+    poseQueued_ = true;
+    scene_->notePoseChange(this);
 }
 
 void Object::setActive(bool on) {
@@ -110,6 +116,7 @@ void Object::setParent(Object* p, bool keepWorldPose) {
         Vec3 ps = p ? p->lossyScale() : Vec3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
     }
+    poseChanged();  // a new parent moves it even when its local values stay
     refreshActive(p ? p->activeInHierarchy_ : true);
 }
 
@@ -156,9 +163,15 @@ Vec3 Object::lossyScale() const {
     return parent_->lossyScale() * localScale_;
 }
 
-void Object::setPosition(Vec3 p) { localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Object::setPosition(Vec3 p) {
+    localPos_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    poseChanged();
+}
 
-void Object::setRotation(Quat q) { localRot_ = parent_ ? parent_->rotation().inverse() * q : q; }
+void Object::setRotation(Quat q) {
+    localRot_ = parent_ ? parent_->rotation().inverse() * q : q;
+    poseChanged();
+}
 
 Vec3 Object::transformPoint(Vec3 local) const {
     Vec3 p = localRot_ * (local * localScale_) + localPos_;
@@ -177,7 +190,7 @@ void Object::translate(Vec3 d, bool inWorld) { setPosition(position() + (inWorld
 void Object::rotate(Vec3 e, bool inWorld) {
     Quat r = Quat::euler(e);
     if (inWorld) setRotation(r * rotation());
-    else localRot_ = localRot_ * r;
+    else setLocalRotation(localRot_ * r);
 }
 
 void Object::lookAt(Vec3 target, Vec3 up) {

@@ -128,11 +128,11 @@ public:
     Vec3 localPosition() const { return localPos_; }
     Quat localRotation() const { return localRot_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
-    void setLocalRotation(Quat q) { localRot_ = q; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; poseChanged(); }
+    void setLocalRotation(Quat q) { localRot_ = q; poseChanged(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; poseChanged(); }
     Vec3 localEulerAngles() const { return localRot_.toEuler(); }
-    void setLocalEulerAngles(Vec3 e) { localRot_ = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -151,6 +151,12 @@ public:
     void translate(Vec3 delta, bool inWorld = false);
     void rotate(Vec3 eulerDegrees, bool inWorld = false);
     void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    // Whether the object's own pose (or layer) changed since the scene's services last looked; a
+    // change also moves everything below it. Static colliders follow their object through this
+    // instead of being checked every step.
+    bool poseQueued() const { return poseQueued_; }
+    void clearPoseQueued() { poseQueued_ = false; }
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -195,6 +201,10 @@ private:
     friend class Component;
     void refreshActive(bool parentActive);
     void detachFromParent();
+    void poseChanged() {
+        if (!poseQueued_ && live_) queuePoseChange();
+    }
+    void queuePoseChange();
 
     Scene* scene_;
     Handle handle_;
@@ -205,6 +215,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool live_ = false;  // set once the scene has activated it (hooks run from then on)
+    bool poseQueued_ = false;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPos_;

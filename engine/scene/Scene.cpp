@@ -194,6 +194,7 @@ void Scene::shutdown() {
     for (auto& l : lists_) l.clear();
     locals_.clear();
     enabled_.clear();
+    posesChanged_.clear();
 }
 
 // [SECTION] look-ups -------------------------------------------------------------------------------

@@ -52,6 +52,11 @@ public:
     // True when `a` comes before `b` in scene order (depth first, as forEachObject walks).
     bool precedes(const Object* a, const Object* b) const;
 
+    // Objects whose pose changed since the last take, each once (see Object::poseQueued). The
+    // physics step takes them to move the static colliders that are on or below them.
+    void notePoseChange(Object* o) { posesChanged_.push_back(o->handle()); }
+    std::vector<Handle>& posesChanged() { return posesChanged_; }
+
     // State shared by the behaviours of this scene, made on first use and gone with the scene.
     template <class T> T& local() {
         auto& slot = locals_[std::type_index(typeid(T))];
@@ -96,6 +101,7 @@ private:
     std::vector<PendingDestroy> destroys_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     std::vector<std::pair<const TypeInfo*, std::vector<Component*>>> enabled_;
+    std::vector<Handle> posesChanged_;
     bool activated_ = false;
     bool shuttingDown_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,41 @@ TEST_F(PhysicsScene, HoverFollowsThePointerAndTheViewAndNeedsAPointer) {
         if (st.what == kTurnBack) eye->setEulerAngles({0, 0, 0});
         step(2);
         EXPECT_EQ(takeTrace(), st.expect) << st.why;
+    }
+}
+
+// Static colliders are only looked at when their object or one above it changed; every way of
+// changing one must still reach the body.
+TEST_F(PhysicsScene, StaticCollidersFollowEveryChangeOfTheirObjectOrItsParents) {
+    engine->openLoadedScene(std::make_unique<Scene>("Statics"));
+    Scene& s = *engine->scene();
+    Object* room = s.createObject("Room");
+    Object* wall = s.createObject("Wall", room);
+    wall->setPosition({0, 0, 5});
+    wall->add<BoxCollider>();
+    Object* other = s.createObject("Other");
+    // Where a ray along +Z from the origin (on the default layers) first meets the wall; -1: not at all.
+    auto hitZ = [&] {
+        step();
+        RaycastHit h;
+        return Physics::raycast({0, 0, 0}, {0, 0, 1}, &h, 100) ? h.point.z : -1.0f;
+    };
+    ASSERT_NEAR(hitZ(), 4.5f, 1e-3f);
+    struct Case { const char* change; std::function<void()> apply; float z; };
+    const Case cases[] = {
+        {"the wall moves", [&] { wall->setLocalPosition({0, 0, 8}); }, 7.5f},
+        {"its parent moves", [&] { room->setPosition({0, 0, 2}); }, 9.5f},
+        {"its parent turns half round", [&] { room->setRotation(Quat::euler({0, 180, 0})); }, -1.0f},
+        {"and back", [&] { room->setLocalEulerAngles({0, 0, 0}); }, 9.5f},
+        {"its parent grows", [&] { room->setLocalScale({1, 1, 0.5f}); }, 5.75f},
+        {"it moves to a layer rays skip", [&] { wall->setLayer(2); }, -1.0f},
+        {"and back", [&] { wall->setLayer(0); }, 5.75f},
+        {"it is put under another object", [&] { wall->setParent(other, false); }, 7.5f},
+        {"nothing changes", [] {}, 7.5f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_NEAR(hitZ(), c.z, 1e-3f) << c.change;
     }
 }
 
