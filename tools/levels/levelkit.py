@@ -1,0 +1,310 @@
+"""Small builders for the story levels' scene files (data/scenes/LevelN.json).
+
+A level script (tools/levels/levelN.py) describes its rooms, doors, lights and story objects with
+these helpers and writes the scene file; the written JSON is the shipped data, readable and editable
+like any hand-made scene. Units are metres, +Z is north, floors have their top at y = 0.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
+
+TEXT = [0.93, 0.91, 0.86, 1]
+WALL_H = 2.8
+DOOR_H = 2.1
+T = 0.2  # wall thickness
+
+
+def mesh(mesh="Cube", color=(0.5, 0.5, 0.5, 1), tex=None, tscale=None, emission=None, shader=None):
+    c = {"type": "MeshRenderer", "mesh": mesh, "color": list(color)}
+    if tex:
+        c["mainTexture"] = tex
+    if tscale:
+        c["mainTextureScale"] = list(tscale)
+    if emission:
+        c["emissionColor"] = list(emission)
+    if shader:
+        c["shader"] = shader
+    return c
+
+
+def box(name, pos, scale, color=(0.5, 0.5, 0.5, 1), tex=None, tscale=None, collider=True, layer="Props",
+        nav=False, mesh_name="Cube", emission=None, rotation=None, comment=None, extra=None):
+    o = {"name": name, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in scale]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    comps = [mesh(mesh_name, color, tex, tscale, emission)]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    if nav:
+        comps.append({"type": "NavMeshSource"})
+    if extra:
+        comps += extra
+    o["components"] = comps
+    if layer:
+        o["layer"] = layer
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def blocker(name, pos, size, comment=None):
+    """An invisible wall: a collider alone (the edge of the forest, a dark gap)."""
+    o = {"name": name, "position": list(pos), "layer": "Walls",
+         "components": [{"type": "BoxCollider", "size": list(size)}]}
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+class Walls:
+    """Walls, floors and ceilings of a greybox, with openings left for doors."""
+
+    def __init__(self, prefix, wall_tex="intro_wallpaper", wall_color=(0.72, 0.7, 0.62, 1)):
+        self.objects = []
+        self.prefix = prefix
+        self.wall_tex = wall_tex
+        self.wall_color = wall_color
+        self.n = 0
+
+    def _name(self, base):
+        self.n += 1
+        return "%s%s%d" % (self.prefix, base, self.n)
+
+    def floor(self, name, x0, x1, z0, z1, tex="intro_planks", color=(0.8, 0.75, 0.7, 1), ceiling=True,
+              ceiling_tex="intro_plaster", height=WALL_H):
+        w, d = x1 - x0, z1 - z0
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        self.objects.append(box(name + "Floor", (cx, -0.1, cz), (w, 0.2, d), color, tex, (w / 2, d / 2),
+                                layer="Walls", nav=True))
+        if ceiling:
+            self.objects.append(box(name + "Ceiling", (cx, height + 0.1, cz), (w, 0.2, d), (0.62, 0.62, 0.6, 1),
+                                    ceiling_tex, (w / 2.5, d / 2.5), layer="Walls"))
+
+    def _piece(self, x, z, w, d, y0, y1, tex=None, color=None):
+        h = y1 - y0
+        if w <= 0.01 or d <= 0.01 or h <= 0.01:
+            return
+        tex = tex or self.wall_tex
+        color = color or self.wall_color
+        long = max(w, d)
+        self.objects.append(box(self._name("Wall"), (x, y0 + h / 2, z), (w, h, d), color, tex,
+                                (long / 1.4, h / 1.4), layer="Walls"))
+
+    def wall_x(self, x, z0, z1, gaps=(), height=WALL_H, tex=None, color=None):
+        """A wall along Z at X = x, from z0 to z1, with door gaps [(za, zb)] 2.1 m high."""
+        cuts = sorted(gaps)
+        cur = z0 - T / 2
+        for (a, b) in cuts:
+            self._piece(x, (cur + a) / 2, T, a - cur, 0, height, tex, color)
+            self._piece(x, (a + b) / 2, T, b - a, DOOR_H, height, tex, color)
+            cur = b
+        end = z1 + T / 2
+        self._piece(x, (cur + end) / 2, T, end - cur, 0, height, tex, color)
+
+    def wall_z(self, z, x0, x1, gaps=(), height=WALL_H, tex=None, color=None):
+        """A wall along X at Z = z, from x0 to x1, with door gaps [(xa, xb)]."""
+        cuts = sorted(gaps)
+        cur = x0 - T / 2
+        for (a, b) in cuts:
+            self._piece((cur + a) / 2, z, a - cur, T, 0, height, tex, color)
+            self._piece((a + b) / 2, z, b - a, T, DOOR_H, height, tex, color)
+            cur = b
+        end = x1 + T / 2
+        self._piece((cur + end) / 2, z, end - cur, T, 0, height, tex, color)
+
+
+def knobs(width):
+    k = []
+    for name, z in (("Knob", 0.06), ("KnobBack", -0.06)):
+        k.append({"name": name, "position": [round(width - 0.14, 3), 1.0, z], "scale": [0.066, 0.07, 0.07],
+                  "components": [mesh("Sphere", (0.55, 0.57, 0.6, 1))]})
+    return k
+
+
+def door(name, hinge, yaw, width=1.06, color=(0.42, 0.32, 0.26, 1), comment=None, active=True):
+    """A `level_door` in its frame: the frame sits at the hinge, its +X along the opening, its +Z
+    the side the door opens to; the clips turn the hinge inside from 0 to -95 degrees."""
+    o = {"name": name, "position": list(hinge), "rotation": [0, yaw, 0],
+         "children": [{"prefab": "level_door", "name": "Leaf", "scale": [width, 1, 1],
+                       "overrides": {"Panel": {"MeshRenderer": {"mainTexture": "intro_wood", "color": list(color),
+                                                                 "mainTextureScale": [1, 2]}}},
+                       "children": knobs(1.0)}]}
+    if not active:
+        o["active"] = False
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def locked_door(name, hinge, yaw, message, width=1.06, color=(0.42, 0.32, 0.26, 1), comment=None, parent="Doors"):
+    """A door that will not open: a tap rattles it and shows `message` for 4 s (DoorExitCloseL10)."""
+    path = parent + "/" + name
+    o = {"name": name, "position": list(hinge), "rotation": [0, yaw, 0],
+         "components": [{"type": "DoorExitCloseL10", "SMS": message, "DoorO": path + "/Leaf/Panel"}],
+         "children": [{"name": "Leaf", "components": [
+             {"type": "Animation", "playAutomatically": False, "clip": "level_DoorOpen", "clips": ["level_DoorClose"]},
+             {"type": "AudioSource", "playOnAwake": False, "minDistance": 2, "maxDistance": 25, "clip": "door_locked"}],
+             "children": [{"name": "Panel", "position": [width / 2, 1.05, 0], "scale": [width, 2.08, 0.06],
+                           "layer": "Interactable",
+                           "components": [mesh("Cube", color, "intro_wood", (1, 2)), {"type": "BoxCollider"},
+                                          {"type": "TapBinding", "onTapped": [
+                                              {"target": path, "op": "picap"},
+                                              {"target": path + "/Leaf", "op": "playSound"}]}]}] + knobs(width)}]}
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def light(name, pos, intensity, color=(1.0, 0.78, 0.52, 1), rng=6.0, bulb=True, extra=None, kind=None,
+          rotation=None, comment=None, active=True):
+    c = {"type": "Light", "intensity": intensity, "color": list(color), "range": rng}
+    if kind:
+        c["kind"] = kind
+    o = {"name": name, "position": list(pos), "components": [c] + (extra or [])}
+    if rotation:
+        o["rotation"] = list(rotation)
+    if bulb:
+        o["children"] = [{"name": "Bulb", "scale": 0.1,
+                          "components": [mesh("Sphere", (1, 0.95, 0.8, 1), emission=(0.9, 0.8, 0.55, 1))]}]
+    if comment:
+        o["_comment"] = comment
+    if not active:
+        o["active"] = False
+    return o
+
+
+def flicker(name, pos, intensity, rng=7, color=(1.0, 0.78, 0.52, 1), comment=None):
+    o = {"prefab": "lamp_flicker", "name": name, "position": list(pos),
+         "overrides": {".": {"Light": {"intensity": intensity, "color": list(color), "range": rng},
+                             "Lamp": {"minFlickerSpeed": 0.03, "maxFlickerSpeed": 0.35,
+                                      "minLightIntensity": intensity * 0.5, "maxLightIntensity": intensity * 1.1}}}}
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def label(text, size=(940, 90), font=30, offset=(0, 250), depth=24, bold=False, color=TEXT, align=1, anchor=None):
+    c = {"type": "UILabel", "text": text, "fontSize": font, "size": list(size), "color": list(color),
+         "offset": list(offset), "depth": depth}
+    if bold:
+        c["bold"] = True
+    if align != 1:
+        c["align"] = align
+    if anchor:
+        c["anchor"] = list(anchor)
+    return c
+
+
+def pair(name, path, eng, ru, active=True, extra=None, comment=None, **kw):
+    """A text in both languages: `ENG` and `RU` children picked by RUSENG. `path` is the object's
+    own path in the scene."""
+    o = {"name": name,
+         "components": [{"type": "RUSENG", "thisObjectENG": path + "/ENG", "thisObjectRU": path + "/RU"}] + (extra or []),
+         "children": [{"name": "ENG", "components": [label(eng, **kw)]},
+                      {"name": "RU", "active": False, "components": [label(ru, **kw)]}]}
+    if not active:
+        o["active"] = False
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def message(name, path, eng, ru, seconds=None, active=False, comment=None, **kw):
+    """A message of the HUD, shown by the story; with `seconds` it hides itself after that long."""
+    extra = []
+    if seconds:
+        extra.append({"type": "Sparks05", "Vrema": seconds, "OBJFalse": path, "Vrema1": 0, "OBJTrue": path})
+    kw.setdefault("font", 30)
+    return pair(name, path, eng, ru, active=active, extra=extra, comment=comment, **kw)
+
+
+def trigger(name, pos, size, comps, comment=None, active=True):
+    o = {"name": name, "position": list(pos), "layer": "Ignore Raycast",
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": list(size)}] + comps}
+    if comment:
+        o["_comment"] = comment
+    if not active:
+        o["active"] = False
+    return o
+
+
+def read_note(name, pos, title_en, body_en, title_ru, body_ru, yaw=0, comment=None):
+    o = {"prefab": "note_read", "name": name, "position": list(pos), "rotation": [0, yaw, 0],
+         "overrides": {"Open/ENG/Title": {"UILabel": {"text": title_en}},
+                       "Open/ENG/Body": {"UILabel": {"text": body_en}},
+                       "Open/RU/Title": {"UILabel": {"text": title_ru}},
+                       "Open/RU/Body": {"UILabel": {"text": body_ru}}}}
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def figure(name, pos, color=(0.05, 0.05, 0.06, 1), eyes=(1, 0.1, 0.05, 1), yaw=0, height=1.8, comment=None,
+           components=None, active=True, children=None):
+    """A standing figure of primitives: body, head and two glowing eyes (until the look engineer's
+    figures take their place)."""
+    s = height / 1.8
+    o = {"name": name, "position": list(pos), "rotation": [0, yaw, 0],
+         "children": [
+             {"name": "Body", "position": [0, 0.75 * s, 0], "scale": [0.5 * s, 0.75 * s, 0.32 * s],
+              "components": [mesh("Capsule", color)]},
+             {"name": "Head", "position": [0, 1.62 * s, 0], "scale": [0.24 * s, 0.28 * s, 0.24 * s],
+              "components": [mesh("Sphere", color)]},
+             {"name": "EyeL", "position": [-0.05 * s, 1.65 * s, 0.11 * s], "scale": 0.035 * s,
+              "components": [mesh("Sphere", eyes, emission=eyes)]},
+             {"name": "EyeR", "position": [0.05 * s, 1.65 * s, 0.11 * s], "scale": 0.035 * s,
+              "components": [mesh("Sphere", eyes, emission=eyes)]}] + (children or [])}
+    if components:
+        o["components"] = components
+    if comment:
+        o["_comment"] = comment
+    if not active:
+        o["active"] = False
+    return o
+
+
+def tree(name, x, z, h=7.0, r=0.45):
+    return {"name": name, "position": [x, h / 2, z], "scale": [r, h / 2, r], "layer": "Props",
+            "components": [mesh("Cylinder", (0.34, 0.29, 0.24, 1), "intro_wood", (1, 3)), {"type": "BoxCollider", "size": [1, 2, 1]}]}
+
+
+def write_clip(name, length, tracks, wrap="once", events=None):
+    clip = {"name": name, "wrap": wrap, "length": length, "tracks": tracks}
+    if events:
+        clip["events"] = events
+    path = os.path.join(DATA, "clips", name + ".json")
+    with open(path, "w") as f:
+        f.write(json.dumps(clip, ensure_ascii=False) + "\n")
+
+
+def write_scene(name, comment, objects):
+    scene = {"scene": name, "_comment": comment, "objects": objects}
+    path = os.path.join(DATA, "scenes", name + ".json")
+    with open(path, "w") as f:
+        f.write(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
+    print("wrote", path)
+
+
+def player_block(start, yaw, death_exit="/DeathExit", exit_carrier="NotebookExit", on_tape=None):
+    """The shipped player with the camera overlay, the death exit and the pause menu's exit."""
+    overlay = {"CineCamera": {"PlayerCamera": "/Player/Camera"}}
+    if on_tape:
+        overlay["CineCamera"]["OBJCamera3"] = on_tape
+    return {"prefab": "player", "position": list(start), "rotation": [0, yaw, 0],
+            "overrides": {".": {"DamageHandler": {"deathExit": death_exit}},
+                          "NGUI": {"PauseMenu": {"exitCarrier": exit_carrier}}},
+            "children": [{"prefab": "camera_overlay", "overrides": {".": overlay}}]}
+
+
+def player_setup():
+    return {"name": "PlayerSetup",
+            "_comment": "What every level gives its player: the stored quality's looks on its camera, the stored look "
+                        "sensitivity, and running limited by stamina (blur and breath when spent).",
+            "components": [
+                {"type": "GlobalSettingsG", "PlayerCamera": "Player/Camera"},
+                {"type": "MouseLookPref", "Player": "Player"},
+                {"type": "StaminaRun", "PlayerCamera": "Player/Camera", "SaundEffect": "PlayerSetup",
+                 "Zvuk": "breath_exhausted"},
+                {"type": "AudioSource", "spatial": False, "playOnAwake": False}]}
