@@ -40,7 +40,7 @@ fence("FenceLodgeWest", -14, 45, -8, 45)
 fence("FenceLodgeEast", 8, 45, 14, 45)
 
 # The lodge: hall x -2..2, study west, kitchen and pantry east; z 40..50.
-LODGE_OUT = ("intro_wood", (0.38, 0.3, 0.24, 1))
+LODGE_OUT = ("intro_wood", (0.6, 0.5, 0.4, 1))
 W.floor("Hall", -2, 2, 40, 50)
 W.floor("Study", -8, -2, 40, 50)
 W.floor("Kitchen", 2, 8, 40, 46, tex="intro_tiles", color=(0.62, 0.6, 0.56, 1))
@@ -88,6 +88,9 @@ furniture = [
     box("Woodpile", (9, 0.45, 36), (2.6, 0.9, 0.9), (0.3, 0.22, 0.15, 1), "intro_wood", (2, 1)),
     box("Cart", (10.5, 0.5, 24), (1.2, 0.6, 2.0), (0.25, 0.2, 0.15, 1), "intro_wood", (1, 2), rotation=(0, 25, 0)),
     box("LampPost", (2.2, 1.5, 38.6), (0.12, 3.0, 0.12), (0.1, 0.1, 0.1, 1)),
+    box("WindowStudy", (-5, 1.5, 39.88), (1.2, 0.9, 0.04), (1, 0.8, 0.5, 1), collider=False, emission=(0.8, 0.55, 0.25, 1),
+        comment="The lit windows: somebody lit the lamps."),
+    box("WindowKitchen", (5, 1.5, 39.88), (1.2, 0.9, 0.04), (1, 0.8, 0.5, 1), collider=False, emission=(0.8, 0.55, 0.25, 1)),
     # the study
     box("Desk", (-6.8, 0.4, 47), (1.0, 0.8, 2.0), (0.35, 0.24, 0.16, 1), "intro_wood", (1, 2)),
     box("DeskChair", (-6.0, 0.25, 47), (0.5, 0.5, 0.5), (0.25, 0.17, 0.12, 1)),
@@ -122,7 +125,7 @@ furniture = [
 # ---------------------------------------------------------------------------------------------
 lights = [
     {"name": "Moonlight", "position": [0, 20, 0], "rotation": [50, 20, 0],
-     "components": [{"type": "Light", "kind": "Directional", "intensity": 0.3, "color": [0.55, 0.62, 0.85, 1]}]},
+     "components": [{"type": "Light", "kind": "Directional", "intensity": 0.55, "color": [0.55, 0.62, 0.85, 1]}]},
     light("MoonPath", (0, 9, 7), 1.1, color=(0.55, 0.62, 0.9, 1), rng=17, bulb=False),
     light("MoonYard", (-3, 10, 28), 1.3, color=(0.55, 0.62, 0.9, 1), rng=20, bulb=False),
     light("MoonBackYard", (0, 10, 56), 1.0, color=(0.55, 0.62, 0.9, 1), rng=17, bulb=False),
@@ -130,6 +133,7 @@ lights = [
           comment="Somebody hung a lantern on the last tree before the yard."),
     light("YardLamp", (2.2, 3.1, 38.4), 2.2, rng=11, comment="The lamp over the lodge door; the key's scare puts it out."),
     light("PathGlow", (0, 3.5, 9), 0.5, color=(0.5, 0.55, 0.8, 1), rng=10, bulb=False),
+    light("PorchFill", (-3, 2.5, 37), 1.0, color=(1.0, 0.75, 0.5, 1), rng=8, bulb=False),
     light("WellGlow", (-8, 2.4, 28), 0.6, color=(0.5, 0.6, 0.85, 1), rng=5, bulb=False),
     flicker("HallLamp", (0, 2.55, 45), 1.6, rng=7, comment="A dying bulb in the hall: it flickers for good."),
     light("StudyLamp", (-6.8, 1.2, 47.6), 2.0, rng=7),
@@ -226,7 +230,7 @@ story = [
                         "OBJTrue": "HUD/Messages/Figure"}]),
     {"name": "OnTape", "active": False,
      "_comment": "Shown by the camera while it records: glowing footprints from the well to the back door and on to the chapel.",
-     "children": [box("Step%d" % i, (x, 0.015, z), (0.14, 0.01, 0.3), (0.6, 1.0, 0.6, 1), collider=False, layer=None,
+     "children": [box("Step%d" % i, (x, 0.015, z), (0.2, 0.01, 0.38), (0.7, 1.0, 0.7, 1), collider=False, layer=None,
                       rotation=(0, r, 0), emission=(0.5, 1.0, 0.5, 1))
                   for i, (x, z, r) in enumerate([(-7.2, 29.5, 20), (-6.3, 31, 30), (-5.2, 32.6, 35), (-4.0, 34.2, 30),
                                                  (-2.8, 35.8, 25), (-1.6, 37.4, 20), (-0.6, 39.0, 10), (0.3, 41.5, 0),
@@ -414,7 +418,7 @@ hud = {"name": "HUD", "layer": "UI",
                    offset=(0, 280), bold=True, font=34),
            captions, messages,
            pair("Task", "HUD/Task", "Task: find out where the footprints lead", "Задача: узнать, куда ведут следы",
-                active=False, size=(520, 34), font=20, offset=(290, 112), anchor=(0, 0), align=0, depth=22),
+                active=False, size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
            case_board,
            {"prefab": "notebook",
             "overrides": {"Book/ExitPanel/Yes": {"ShowHide": {"target": "/NotebookExit"}},
@@ -438,7 +442,7 @@ objects = [
     {"name": "LevelStart", "_comment": "Level 2, then notes 1 and 2 forgotten, before the first frame.",
      "components": [{"type": "PrefLevel"}]},
     {"name": "Environment", "_comment": "A cold night in the forest: a faint blue ambient and a thick fog.",
-     "components": [{"type": "RenderEnvironment", "ambientColor": [0.12, 0.13, 0.17, 1], "fog": True,
+     "components": [{"type": "RenderEnvironment", "ambientColor": [0.17, 0.18, 0.23, 1], "fog": True,
                      "fogColor": [0.03, 0.035, 0.05, 1], "fogDensity": 0.045},
                     {"type": "NavMeshSettings", "agentRadius": 0.35, "agentHeight": 1.8}]},
     {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "ambience_wind", "loop": True, "volume": 0.4, "spatial": False}],

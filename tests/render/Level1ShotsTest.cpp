@@ -1,0 +1,115 @@
+// Pictures of "Level1"'s key moments at a phone's landscape size, taken as `nightreel --screenshot`
+// takes them (a scenario script plays the shipped scene while an offscreen renderer draws), saved
+// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png for a person to look at. The
+// checks are what a player would complain about first: a black screen, an unreadable board, a film
+// with the touch controls over it, a recording that does not show what only the tape sees.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "RenderTestUtil.h"
+#include "app/ScenarioRunner.h"
+#include "engine/platform/Screenshot.h"
+
+namespace nr {
+namespace {
+
+using gfx::Image;
+using gfx::PixelStats;
+
+struct Box {
+    int x, y, w, h;
+};
+
+double luma(const PixelStats& s) { return 0.2126 * s.r + 0.7152 * s.g + 0.0722 * s.b; }
+
+template <class F>
+int countPixels(const Image& img, Box b, F pass) {
+    int n = 0;
+    for (int y = std::max(0, b.y); y < std::min(img.height, b.y + b.h); ++y)
+        for (int x = std::max(0, b.x); x < std::min(img.width, b.x + b.w); ++x) {
+            const std::uint8_t* p = img.pixel(x, y);
+            if (pass(p[0], p[1], p[2])) ++n;
+        }
+    return n;
+}
+
+bool dark(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b < 70; }
+
+// Plays `script` against the shipped data and returns the frame at game time `at`.
+Image shoot(const std::string& name, float at, const std::string& script) {
+    ScreenshotOptions so;
+    so.path = gfx::testing::outDir() + "/" + name + ".png";
+    so.at = at;
+    so.offscreen = true;
+    so.dataDir = std::string(NR_SOURCE_DIR) + "/data";
+    std::string err;
+    auto session = ScreenshotSession::create(so, &err);
+    EXPECT_NE(session, nullptr) << err;
+    if (!session) return {};
+    RunnerOptions opt;
+    opt.dataRoots = {so.dataDir};
+    opt.afterFrame = [&session](Engine& e) { session->afterFrame(e); };
+    std::ostringstream log;
+    ScenarioRunner runner(opt, log);
+    ScenarioResult r = runner.runText(script, name);
+    EXPECT_EQ(r.failed, 0) << log.str();
+    EXPECT_FALSE(r.parseError) << log.str();
+    EXPECT_TRUE(session->written()) << name << ": " << session->error();
+    Image img;
+    EXPECT_TRUE(gfx::loadImageFile(so.path, img, &err)) << err;
+    return img;
+}
+
+// After the film, the captions and the task: the lodge across the yard, its door lamp lit.
+TEST(Level1Shots, TheLodgeAcrossTheYard) {
+    Image img = shoot("level1_yard", 36,
+                      "prefs set-int NewLeng 2\nstart Level1\nadvance 10\nmove Player 0 0 24\nadvance 27\n"
+                      "expect active HUD/Captions/Text3 no\n");
+    ASSERT_FALSE(img.empty());
+    PixelStats all = gfx::measure(img);
+    EXPECT_GT(luma(all), 8) << "a night yard, not a black screen";
+    EXPECT_GT(luma(gfx::measure(img, 330, 310, 620, 110)), 25) << "the lodge's front, lit";
+    EXPECT_GT(all.maxLuma, 200) << "the lamp over the lodge door";
+    EXPECT_GT(all.lumaStdDev, 10);
+}
+
+// Pavel's board in Russian: a pale panel with dark writing, the tabs above.
+TEST(Level1Shots, PavelsBoardInRussian) {
+    Image img = shoot("level1_board_ru", 12,
+                      "prefs set-int NewLeng 1\nstart Level1\nadvance 10\nmove Player -5 0 45\ncall Player SetYaw -90\n"
+                      "frames 3\ntap Story/Board\nframes 2\ntap HUD/CaseBoard/Panel/Tab2\nadvance 2\n"
+                      "expect active HUD/CaseBoard/Panel/ZamOK2/Text/RU yes\n");
+    ASSERT_FALSE(img.empty());
+    Box text{250, 330, 780, 110};
+    EXPECT_GT(luma(gfx::measure(img, text.x, text.y, text.w, text.h)), 80) << "the board's paper";
+    EXPECT_GT(countPixels(img, text, dark), 3000) << "the hint written on it";
+}
+
+// The finale: Alice at the pillar by candlelight, no touch controls over the film.
+TEST(Level1Shots, TheFinaleFilm) {
+    Image img = shoot("level1_finale", 22,
+                      "prefs set-int NewLeng 2\nstart Level1\nadvance 10\nmove Player 0 0 62.2\nadvance 13\n"
+                      "expect active Finale/FinaleCamera yes\n");
+    ASSERT_FALSE(img.empty());
+    // Alice stands pale in the middle of the picture.
+    auto pale = [](int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 90; };
+    EXPECT_GT(countPixels(img, Box{540, 250, 200, 350}, pale), 2500) << "Alice at the pillar";
+    // The pause button's corner holds no button.
+    EXPECT_LT(luma(gfx::measure(img, 1180, 20, 80, 80)), 40) << "no pause button over the film";
+}
+
+// Recording in the lodge's hall: what only the tape sees, the footprints, glow green.
+TEST(Level1Shots, FootprintsOnTape) {
+    Image img = shoot("level1_tape", 12,
+                      "prefs set-int NewLeng 2\nprefs set-int BatteryCount 1\nprefs set-float BatteryCharge 200\n"
+                      "start Level1\nadvance 10\nmove Player 0 0 40.6\ncall Player SetYaw 0\nframes 2\n"
+                      "tap Player/CineCamera/Overlay/Record\nadvance 2\nexpect active Story/OnTape yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(countPixels(img, Box{300, 400, 680, 320}, [](int r, int g, int b) { return g > 200 && g > r + 40; }), 200)
+        << "footprints";
+}
+
+}  // namespace
+}  // namespace nr
