@@ -282,7 +282,7 @@ pack = {"name": "Pack", "active": False,
         "_comment": "AIPachka of the finale: the shadow on the forest path, and the way out that opens with it.",
         "children": [shadow("ShadowPath", "level1_ShadowPath", (-2.4, 0, 7), "zig-zags across the forest path"),
                      trigger("EscapeTrigger", (0, 1, 4.2), (7, 2, 1),
-                             [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelExit", "SaveCamera"],
+                             [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd", "SaveCamera"],
                                "active": True, "selfDestroy": True}],
                              comment="Back down the path, past the shadows: the level's end.")]}
 
@@ -459,11 +459,11 @@ objects = [
     ai, pack,
 ] + films + [
     hud,
-    {"name": "LevelExit", "active": False,
+    {"name": "LevelEnd", "active": False,
      "_comment": "Shown at the end of the path after the finale: the shadows gone, darkens, 2 s, Load2.",
      "components": [{"type": "LevelWin", "AI": "AI", "Player": "Player", "PlayerNGUI": "HUD"},
                     {"type": "AudioSource", "clip": "raven_caw", "spatial": False, "volume": 0.8}]},
-    {"name": "SaveCamera", "active": False, "_comment": "Shown with LevelExit: keeps the camera's batteries and time for Level2.",
+    {"name": "SaveCamera", "active": False, "_comment": "Shown with LevelEnd: keeps the camera's batteries and time for Level2.",
      "components": [{"type": "SaveData"}]},
     {"name": "NotebookExit", "active": False,
      "_comment": "The notebook's exit panel (and the pause menu's exit): notes 1 and 2 forgotten, 3 s, the main menu.",
