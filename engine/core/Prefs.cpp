@@ -242,6 +242,20 @@ static bool replaceable(const std::string& path) {
     return st.type() == fs::file_type::regular;
 }
 
+// A save killed half-way leaves its temporary file. Only the owner of the lock may remove them:
+// no one else writes this store while it holds it.
+static void removeStaleTemporaries(const std::string& path) {
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(ec))
+            ::unlink(it->path().c_str());
+    }
+}
+
 Prefs::~Prefs() { release(); }
 
 void Prefs::setPath(std::string p) {
@@ -296,6 +310,7 @@ bool Prefs::load() {
         return false;
     }
     claim();
+    if (lock_ == Lock::Owned) removeStaleTemporaries(path_);
     if (!fs::exists(fs::symlink_status(path_, ec))) return true;
     std::string text, why;
     std::map<std::string, Entry, std::less<>> t;
