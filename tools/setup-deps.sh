@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config ccache
       libbullet-dev librecast-dev libsdl2-dev libopenal-dev nlohmann-json3-dev
-      libglm-dev libstb-dev libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libosmesa6-dev
+      libglm-dev libstb-dev libtinygltf-dev libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libosmesa6-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core xvfb xauth strace)
 missing=()

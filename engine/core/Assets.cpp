@@ -71,6 +71,7 @@ bool Assets::isSafeName(std::string_view name, std::string& err) {
 }
 
 void Assets::registerKind(AssetKind k) { kinds_[k.kind] = std::move(k); }
+void Assets::registerParts(std::string kind, AssetPartLoader parts) { parts_[std::move(kind)] = std::move(parts); }
 
 const AssetKind* Assets::kind(std::string_view k) const {
     auto it = kinds_.find(k);
@@ -107,10 +108,24 @@ std::shared_ptr<const Asset> Assets::load(std::string_view kindName, std::string
         cache_[key] = t;
         return t;
     }
-    std::string path = resolve(kindName, name, err);
-    if (path.empty()) return nullptr;
     const AssetKind* k = kind(kindName);
-    std::shared_ptr<Asset> a = k->load(path, std::string(name), err);
+    std::string path;
+    std::shared_ptr<Asset> a;
+    auto parts = parts_.find(kindName);
+    if (size_t hash = name.find('#'); k && hash != std::string_view::npos && parts != parts_.end()) {
+        std::string_view file = name.substr(0, hash), part = name.substr(hash + 1);
+        if (part.empty()) {
+            err = "asset name \"" + std::string(name) + "\" names no part after '#'";
+            return nullptr;
+        }
+        path = resolve(parts->second.container, file, err);
+        if (path.empty()) return nullptr;
+        a = parts->second.load(path, std::string(part), err);
+    } else {
+        path = resolve(kindName, name, err);
+        if (path.empty()) return nullptr;
+        a = k->load(path, std::string(name), err);
+    }
     if (!a) {
         if (err.empty()) err = "cannot load " + std::string(kindName) + " \"" + std::string(name) + "\"";
         return nullptr;

@@ -36,6 +36,13 @@ struct AssetKind {
     std::function<std::shared_ptr<Asset>(const std::string& path, const std::string& name, std::string& err)> load;
 };
 
+// Assets that live inside another kind's files: the clip "humanoid#Walk" is the part "Walk" of
+// the file that the kind `container` ("mesh") resolves "humanoid" to.
+struct AssetPartLoader {
+    std::string container;
+    std::function<std::shared_ptr<Asset>(const std::string& path, const std::string& part, std::string& err)> load;
+};
+
 class Assets {
 public:
     static Assets& get();
@@ -56,6 +63,7 @@ public:
     }
 
     void registerKind(AssetKind k);
+    void registerParts(std::string kind, AssetPartLoader parts);
     const AssetKind* kind(std::string_view k) const;
     void clearCache() { cache_.clear(); }
 
@@ -64,6 +72,7 @@ private:
     std::vector<std::string> roots_;
     std::vector<std::string> realRoots_;  // the roots with their links followed
     std::map<std::string, AssetKind, std::less<>> kinds_;
+    std::map<std::string, AssetPartLoader, std::less<>> parts_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
 };
 

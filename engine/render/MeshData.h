@@ -3,11 +3,13 @@
 // Triangles wind so that cross(b - a, c - a) points out of the surface; on screen (left-handed
 // world) that reads clockwise, which the renderer takes as the front face.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Image.h"
 
 namespace nr::gfx {
 
@@ -17,16 +19,33 @@ struct Vertex {
     Vec2 uv;
 };
 
+// A model's own material (glTF metallic-roughness, of which we draw colour, normals and glow).
 struct SubMesh {
     std::uint32_t firstIndex = 0, indexCount = 0;
     Color baseColor = Color::white();  // the model's own material colour (glTF), white for primitives
-    std::string baseColorTexture;      // a file next to the model, or empty
+    Color emissive = Color::black();
+    std::shared_ptr<const Image> baseColorImage, normalImage, emissiveImage;  // decoded, or null
+    float normalScale = 1;
+    bool doubleSided = false;
+    bool blend = false;       // alphaMode BLEND
+    float alphaCutoff = -1;   // alphaMode MASK cuts below this; -1 is opaque
+};
+
+// The most joints one skin may use: the vertex shader holds their matrices as uniforms, and
+// OpenGL ES 3.0 promises 256 vectors, three a joint.
+constexpr int kMaxJoints = 64;
+
+// Four joints and weights a vertex, for skinned meshes.
+struct SkinWeights {
+    std::uint16_t joints[4] = {0, 0, 0, 0};
+    float weights[4] = {1, 0, 0, 0};
 };
 
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subMeshes;  // at least one once built
+    std::vector<SkinWeights> skin;   // empty, or one a vertex
     Bounds bounds() const;
 };
 
@@ -39,10 +58,8 @@ MeshData makePrimitive(Primitive kind);
 bool primitiveByName(std::string_view name, Primitive& out);
 const char* primitiveName(Primitive kind);
 
-// Loads the triangles of the default scene of a .gltf (JSON, external .bin files beside it or
-// base64 data URIs) or .glb file, node transforms applied, converted from glTF's right-handed
-// frame to ours by mirroring X. External buffer and image names must stay inside the model's
-// folder. Any malformed input is refused with a message naming the file and the cause.
+// The triangles of a glTF model's default scene at their rest pose, as one mesh (Gltf.h reads the
+// whole model). `parseGltf` reads a .gltf document from memory; `glbBin` is a .glb's BIN chunk.
 bool loadGltf(const std::string& path, MeshData& out, std::string* error);
 bool parseGltf(std::string_view json, const std::string& baseDir, const std::vector<std::uint8_t>* glbBin,
                MeshData& out, std::string* error);

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/Gltf.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widgets.h"
 
@@ -48,6 +50,41 @@ gfx::MeshId Presenter::meshFor(const std::string& name, const Object& owner) {
     return id;
 }
 
+// A model draws each of its meshes: a skinned one with its joints' matrices, the others at their
+// node's pose.
+void Presenter::collectModel(SkinnedMeshRenderer& sk, Object& o) {
+    const gfx::ModelData* model = sk.model();
+    if (!model) return;
+    if (sk.gpuMeshesOwner != r_.id()) {
+        sk.gpuMeshes.clear();
+        for (size_t i = 0; i < model->meshes.size(); ++i) {
+            std::string key = model->source + "#mesh" + std::to_string(i);
+            auto it = meshes_.find(key);
+            gfx::MeshId id = it != meshes_.end() ? it->second : r_.uploadMesh(model->meshes[i]);
+            meshes_.emplace(key, id);
+            sk.gpuMeshes.push_back(id);
+        }
+        sk.gpuMeshesOwner = r_.id();
+    }
+    sk.nodePoses(poses_);
+    gfx::Mat4 world = modelOf(o);
+    for (size_t i = 0; i < model->nodes.size(); ++i) {
+        const gfx::ModelNode& n = model->nodes[i];
+        if (n.mesh < 0 || n.mesh >= int(sk.gpuMeshes.size()) || !sk.gpuMeshes[n.mesh]) continue;
+        gfx::DrawItem d{sk.gpuMeshes[n.mesh], world, &sk.material()};
+        d.castShadows = sk.castShadows;
+        if (n.skin >= 0) {
+            sk.jointMatrices(n.skin, poses_, jointScratch_);
+            jointDraws_.push_back({draws_.size(), joints_.size(), jointScratch_.size()});
+            joints_.insert(joints_.end(), jointScratch_.begin(), jointScratch_.end());
+        } else {
+            d.model = world * poses_[i];
+        }
+        draws_.push_back(d);
+        ++stats_.meshes;
+    }
+}
+
 void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
     if (!o.activeInHierarchy()) return;
     for (auto& cp : o.components()) {
@@ -64,6 +101,8 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
             d.spotAngle = l->spotAngle;
             frame_.lights.push_back(d);
             ++stats_.lights;
+        } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(c)) {
+            collectModel(*sk, o);
         } else if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
             if (m->gpuOwner != r_.id() || m->gpuMeshFor != m->mesh) {
                 m->gpuMesh = meshFor(m->mesh, o);
@@ -138,6 +177,8 @@ void Presenter::draw(Engine& e) {
     particles_.clear();
     draws_.clear();
     batches_.clear();
+    joints_.clear();
+    jointDraws_.clear();
 
     Scene* s = e.scene();
     Camera* cam = s ? Camera::viewing() : nullptr;
@@ -176,6 +217,11 @@ void Presenter::draw(Engine& e) {
     // Gather first: the frame's lights must be known before anything is drawn.
     if (s)
         for (Object* root : s->roots()) collect(*root, guiScale, dw, dh);
+    // The joint arrays are complete now; the draws point into them until the scene is drawn.
+    for (const JointDraw& j : jointDraws_) {
+        draws_[j.draw].joints = joints_.data() + j.first;
+        draws_[j.draw].jointCount = static_cast<int>(j.count);
+    }
     r_.beginFrame(frame_);
     if (cam) {
         for (const gfx::DrawItem& d : draws_) r_.draw(d);
@@ -184,6 +230,8 @@ void Presenter::draw(Engine& e) {
         stats_.meshes = stats_.particles = 0;  // without a camera nothing of the world shows
     }
     r_.endScene(effects_);
+    stats_.drawCalls = r_.frameStats().drawCalls;
+    stats_.triangles = r_.frameStats().triangles;
     r_.drawOverlay(widgets_);
 
     // The immediate-mode GUI last: it covers the widgets, and the fader covers everything.

@@ -13,6 +13,7 @@ namespace nr {
 
 class Engine;
 class Object;
+class SkinnedMeshRenderer;
 
 class Presenter {
 public:
@@ -21,13 +22,19 @@ public:
     gfx::Renderer& renderer() { return r_; }
 
     // What the last frame drew, for tests and the log.
-    struct Stats { int meshes = 0, lights = 0, particles = 0, effects = 0, widgets = 0, guiCommands = 0; bool camera = false; };
+    struct Stats {
+        int meshes = 0, lights = 0, particles = 0, effects = 0, widgets = 0, guiCommands = 0;
+        bool camera = false;
+        int drawCalls = 0;   // of the world, shadow passes included
+        long triangles = 0;
+    };
     const Stats& stats() const { return stats_; }
 
 private:
     gfx::MeshId meshFor(const std::string& name, const Object& owner);
     gfx::TextureId textureAt(const std::string& path);
     void collect(Object& o, float guiScale, int displayW, int displayH);
+    void collectModel(SkinnedMeshRenderer& model, Object& owner);
 
     gfx::Renderer& r_;
     std::unordered_map<std::string, gfx::MeshId> meshes_;
@@ -36,6 +43,9 @@ private:
     std::vector<gfx::OverlayItem> widgets_, gui_;
     std::vector<gfx::Particle> particles_;
     std::vector<gfx::DrawItem> draws_;
+    std::vector<gfx::Mat4> joints_, jointScratch_, poses_;
+    struct JointDraw { size_t draw, first, count; };
+    std::vector<JointDraw> jointDraws_;
     struct ParticleBatch { size_t first, count; gfx::TextureId texture; bool additive; };
     std::vector<ParticleBatch> batches_;
     Stats stats_;

@@ -178,7 +178,15 @@ struct Renderer::Impl {
     Program mesh, particle, copy, threshold, blur, add, grade, nightVision, noise, tape, gui;
     GLuint emptyVao = 0;
 
-    struct Mesh { GLuint vao = 0, vbo = 0, ibo = 0; std::uint32_t count = 0; Bounds bounds; };
+    // A model's own materials, one a part; primitives have one white part.
+    struct Part {
+        std::uint32_t first = 0, count = 0;
+        Color baseColor = Color::white(), emissive = Color::black();
+        TextureId base = 0, normal = 0, glow = 0;
+        float normalScale = 1, alphaCutoff = -1;
+        bool doubleSided = false, blend = false;
+    };
+    struct Mesh { GLuint vao = 0, vbo = 0, ibo = 0, skinVbo = 0; std::uint32_t count = 0; Bounds bounds; std::vector<Part> parts; bool skinned = false; };
     std::vector<Mesh> meshes;
     MeshId primitives[6] = {};
     struct Tex { GLuint id = 0; int w = 0, h = 0; };
@@ -209,6 +217,7 @@ struct Renderer::Impl {
     std::vector<GlyphQuad> glyphs;
 
     bool built = false;
+    Renderer::FrameStats stats, lastStats;
 
     void resize(int w, int h) {
         width = std::max(1, w);
@@ -360,9 +369,18 @@ struct Renderer::Impl {
         Color e = m ? m->getColor("_EmissionColor", Color::black()) : Color::black();
         if (q.kind == kSelfIllum && m && !m->hasProperty("_EmissionColor")) e = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1};
         glUniform3f(mesh["uEmission"], e.r, e.g, e.b);
-        glActiveTexture(GL_TEXTURE0);
         const TextureSlot* main = m ? m->textureSlot("_MainTex") : nullptr;
-        glBindTexture(GL_TEXTURE_2D, gl(main ? resolve(*main) : 0));
+        currentMainTex = main && !main->texture.empty() ? resolve(*main) : 0;
+        if (q.item.jointCount > 0) {
+            int n = std::min(q.item.jointCount, kMaxJoints);
+            for (int j = 0; j < n; ++j)
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 4; ++col) jointRows[(j * 3 + row) * 4 + col] = q.item.joints[j].at(row, col);
+            glUniform4fv(mesh["uJoints"], n * 3, jointRows);
+            glUniform1i(mesh["uSkinned"], 1);
+        } else {
+            glUniform1i(mesh["uSkinned"], 0);
+        }
         Vec2 so = main ? main->offset : Vec2{0, 0}, ss = main ? main->scale : Vec2{1, 1};
         glUniform4f(mesh["uMainST"], ss.x, ss.y, so.x, so.y);
         if (q.kind == kDissolve) {
@@ -380,6 +398,24 @@ struct Renderer::Impl {
         }
         chooseLights(model.transformPoint(meshes[q.item.mesh - 1].bounds.center()),
                      meshes[q.item.mesh - 1].bounds.size().length() * 0.5f * maxScale(model));
+    }
+
+    TextureId currentMainTex = 0;
+    float jointRows[kMaxJoints * 12];
+
+    // What a model's own material adds: its colour, its pictures, its glow.
+    void setPartUniforms(const Part& p) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl(currentMainTex ? currentMainTex : p.base));
+        glUniform4f(mesh["uBaseColor"], p.baseColor.r, p.baseColor.g, p.baseColor.b, p.baseColor.a);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, gl(p.normal));
+        glUniform1f(mesh["uNormalScale"], p.normal ? p.normalScale : 0.0f);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, gl(p.glow));
+        glUniform3f(mesh["uGlow"], p.emissive.r, p.emissive.g, p.emissive.b);
+        glUniform1f(mesh["uAlphaCutoff"], p.alphaCutoff);
+        glActiveTexture(GL_TEXTURE0);
     }
 
     static float maxScale(const Mat4& m) {
@@ -466,6 +502,8 @@ struct Renderer::Impl {
         glUniform4f(mesh["uFog"], fog.color.r, fog.color.g, fog.color.b, fog.enabled ? fog.density : 0.0f);
         glUniform1i(mesh["uMainTex"], 0);
         glUniform1i(mesh["uDissolveTex"], 1);
+        glUniform1i(mesh["uNormalTex"], 2);
+        glUniform1i(mesh["uGlowTex"], 3);
         for (const Queued& q : queue) {
             bool blend = q.kind == kLitTransparent || q.kind == kUnlitTransparent || q.kind == kAdditive;
             if (blend) {
@@ -482,9 +520,25 @@ struct Renderer::Impl {
             setMeshUniforms(q);
             const Mesh& m = meshes[q.item.mesh - 1];
             glBindVertexArray(m.vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.count), GL_UNSIGNED_INT, nullptr);
+            for (const Part& p : m.parts) {
+                setPartUniforms(p);
+                bool cull = !(q.kind == kDissolve || blend || p.doubleSided);
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+                if (p.blend && !blend) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.first) * 4));
+                if (p.blend && !blend) glDisable(GL_BLEND);
+                ++stats.drawCalls;
+                stats.triangles += p.count / 3;
+            }
         }
         drawParticleBatches();
+        lastStats = stats;
+        stats = {};
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -794,6 +848,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
     }
     for (auto& t : I.textures) glDeleteTextures(1, &t.id);
     for (Program* p : {&I.mesh, &I.particle, &I.copy, &I.copy16, &I.threshold, &I.blur, &I.add, &I.grade, &I.nightVision, &I.noise, &I.tape, &I.gui})
@@ -907,7 +962,44 @@ MeshId Renderer::uploadMesh(const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    if (!data.skin.empty() && data.skin.size() == data.vertices.size()) {
+        m.skinned = true;
+        glGenBuffers(1, &m.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.skin.size() * sizeof(SkinWeights)), data.skin.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, sizeof(SkinWeights), reinterpret_cast<void*>(offsetof(SkinWeights, joints)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights), reinterpret_cast<void*>(offsetof(SkinWeights, weights)));
+    }
     glBindVertexArray(0);
+    // Pictures shared between parts are uploaded once.
+    std::vector<std::pair<const Image*, TextureId>> uploaded;
+    auto upload = [&](const std::shared_ptr<const Image>& img) -> TextureId {
+        if (!img || img->empty()) return 0;
+        for (auto& [p, id] : uploaded)
+            if (p == img.get()) return id;
+        TextureId id = impl_->addImage(*img, true);
+        uploaded.emplace_back(img.get(), id);
+        return id;
+    };
+    for (const SubMesh& sm : data.subMeshes) {
+        Impl::Part p;
+        p.first = sm.firstIndex;
+        p.count = sm.indexCount;
+        p.baseColor = sm.baseColor;
+        p.emissive = sm.emissive;
+        p.base = upload(sm.baseColorImage);
+        p.normal = upload(sm.normalImage);
+        p.glow = upload(sm.emissiveImage);
+        if (p.glow && sm.emissive == Color::black()) p.emissive = Color::white();
+        p.normalScale = sm.normalScale;
+        p.alphaCutoff = sm.alphaCutoff;
+        p.doubleSided = sm.doubleSided;
+        p.blend = sm.blend;
+        m.parts.push_back(p);
+    }
+    if (m.parts.empty()) m.parts.push_back({0, m.count});
     impl_->meshes.push_back(m);
     return static_cast<MeshId>(impl_->meshes.size());
 }
@@ -1010,6 +1102,7 @@ void Renderer::present(int w, int h) {
 }
 
 const Font* Renderer::font() const { return impl_->font.get(); }
+const Renderer::FrameStats& Renderer::frameStats() const { return impl_->lastStats; }
 
 std::string Renderer::describe() const {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

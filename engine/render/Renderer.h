@@ -67,6 +67,11 @@ struct DrawItem {
     MeshId mesh = 0;
     Mat4 model;
     const Material* material = nullptr;  // null draws the default grey diffuse
+    // A skinned mesh: one matrix a joint (joint pose * inverse bind, in the frame of `model`).
+    // The array must live until endScene().
+    const Mat4* joints = nullptr;
+    int jointCount = 0;
+    bool castShadows = true;
 };
 
 struct Particle {
@@ -153,6 +158,10 @@ public:
 
     Image readPixels();                            // the finished frame, top row first
     void present(int windowWidth, int windowHeight);  // scales the frame onto the default framebuffer
+
+    // What the last finished scene cost: draw calls and triangles of the world (shadow passes included).
+    struct FrameStats { int drawCalls = 0; long triangles = 0; int shadowMaps = 0; };
+    const FrameStats& frameStats() const;
 
     const Font* font() const;
     std::string describe() const;  // GL renderer and version, for the log

@@ -2,20 +2,38 @@
 
 namespace nr::gfx::shaders {
 
+// Skinned meshes carry four joints and weights a vertex; each joint's matrix comes as three rows
+// (its affine part), so that 64 joints fit OpenGL ES 3.0's 256 uniform vectors.
 const char* const kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform int uSkinned;
+uniform vec4 uJoints[192];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+mat4 joint(uint j) {
+    int i = int(j) * 3;
+    return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 p = vec4(aPos, 1.0);
+    vec3 n = aNormal;
+    if (uSkinned == 1) {
+        mat4 s = joint(aJoints.x) * aWeights.x + joint(aJoints.y) * aWeights.y
+               + joint(aJoints.z) * aWeights.z + joint(aJoints.w) * aWeights.w;
+        p = s * p;
+        n = mat3(s) * n;
+    }
+    vec4 w = uModel * p;
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = uNormalMat * n;
     vUv = aUv;
     gl_Position = uViewProj * w;
 }
@@ -34,6 +52,12 @@ uniform int uDissolve;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec4 uMainST;
+uniform vec4 uBaseColor;
+uniform sampler2D uNormalTex;
+uniform float uNormalScale;
+uniform sampler2D uGlowTex;
+uniform vec3 uGlow;
+uniform float uAlphaCutoff;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
@@ -48,9 +72,24 @@ uniform float uDissolvePower;
 uniform vec3 uDissolveEmission;
 uniform float uDissolveThickness;
 out vec4 oColor;
+// Normal maps without stored tangents: the surface's frame from screen-space derivatives.
+vec3 perturb(vec3 N, vec3 p, vec2 uv) {
+    vec3 m = texture(uNormalTex, uv).xyz * 2.0 - 1.0;
+    m.xy *= uNormalScale;
+    vec3 dp1 = dFdx(p), dp2 = dFdy(p);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+    vec3 dp2perp = cross(dp2, N), dp1perp = cross(N, dp1);
+    vec3 T = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 B = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len = max(dot(T, T), dot(B, B));
+    if (len < 1e-20) return N;
+    float inv = inversesqrt(len);
+    return normalize(mat3(T * inv, B * inv, N) * m);
+}
 void main() {
-    vec4 albedo = texture(uMainTex, vUv * uMainST.xy + uMainST.zw) * uColor;
-    vec3 emission = uEmission;
+    vec4 albedo = texture(uMainTex, vUv * uMainST.xy + uMainST.zw) * uColor * uBaseColor;
+    if (albedo.a < uAlphaCutoff) discard;
+    vec3 emission = uEmission + texture(uGlowTex, vUv).rgb * uGlow;
     if (uDissolve == 1) {
         float n = texture(uDissolveTex, vUv * uDissolveST.xy + uDissolveST.zw).r;
         float cut = clamp((uDissolvePower - 0.2) / 0.45, 0.0, 1.0);
@@ -64,6 +103,7 @@ void main() {
     if (uLit == 1) {
         vec3 N = normalize(vNormal);
         if (!gl_FrontFacing) N = -N;
+        if (uNormalScale > 0.0) N = perturb(N, vWorld, vUv);
         vec3 V = normalize(uCamPos - vWorld);
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) {
