@@ -43,7 +43,7 @@ bool safeRelativeName(const std::string& name) {
 
 // What tinygltf would take on trust: the version, and that no file outside the model's folder
 // is named. The library then reads the document.
-void precheck(const nlohmann::json& doc, const GltfLimits& limits) {
+void precheck(const nlohmann::json& doc, const GltfLimits& limits, const std::string& baseDir) {
     if (!doc.is_object()) fail("not a JSON object");
     const auto& asset = doc.value("asset", nlohmann::json::object());
     std::string version = asset.is_object() && asset.contains("version") && asset["version"].is_string()
@@ -67,8 +67,15 @@ void precheck(const nlohmann::json& doc, const GltfLimits& limits) {
             const auto& b = (*it)[i];
             if (!b.is_object() || !b.contains("uri") || !b["uri"].is_string()) continue;
             std::string u = b["uri"].get<std::string>();
+            size_t declared = b.contains("byteLength") && b["byteLength"].is_number_unsigned() ? b["byteLength"].get<size_t>() : 0;
+            if (u.rfind("data:", 0) != 0) {
+                std::error_code ec;
+                auto size = std::filesystem::file_size(baseDir + u, ec);
+                if (!ec && size < declared) fail("buffers[" + str(i) + "]: \"" + u + "\" holds " + str(size) + " bytes, byteLength says " + str(declared));
+                continue;
+            }
             size_t comma = u.find(',');
-            if (u.rfind("data:", 0) != 0 || comma == std::string::npos) continue;
+            if (comma == std::string::npos) continue;
             size_t chars = u.size() - comma - 1, padding = 0;
             while (padding < 2 && chars > padding && u[u.size() - 1 - padding] == '=') ++padding;
             size_t bytes = chars / 4 * 3 - std::min(padding, chars / 4 * 3);
@@ -688,7 +695,7 @@ bool parseModel(const std::uint8_t* bytes, std::size_t size, const std::string& 
         }
         nlohmann::json doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
         if (doc.is_discarded()) fail("not valid JSON");
-        precheck(doc, limits);
+        precheck(doc, limits, baseDir);
 
         tinygltf::TinyGLTF loader;
         FsContext ctx{baseDir, limits.maxFileBytes};
