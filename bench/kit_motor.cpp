@@ -53,6 +53,19 @@ void BM_MotorStepAlongWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_MotorStepAlongWalls);
 
+// The player standing still in the same room: nothing asked, nothing moves around it.
+void BM_MotorStandingStill(benchmark::State& state) {
+    log().setEcho(false);
+    Engine engine{EngineConfig{}};
+    auto r = loadSceneText(kRoom, "bench.json", "Bench");
+    engine.openLoadedScene(std::move(r.scene));
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60);
+    auto* m = engine.scene()->find("Body")->get<CharacterMotor>();
+    for (auto _ : state) m->step(1.0f / 60);
+    benchmark::DoNotOptimize(m->position());
+}
+BENCHMARK(BM_MotorStandingStill);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -62,6 +62,7 @@ void CharacterMotor::onDisable() {
     if (auto* k = kitSystem()) k->remove(this);
     velocity_ = {};
     grounded_ = jumping_ = false;
+    resting_ = false;
 }
 
 // [SECTION] wish and speeds ----------------------------------------------------------------------
@@ -86,6 +87,7 @@ float CharacterMotor::maxSpeedInDirection(Vec3 d) const {
 float CharacterMotor::speed() const { return Vec3{velocity_.x, 0, velocity_.z}.length(); }
 
 void CharacterMotor::teleport(Vec3 p) {
+    resting_ = false;
     object().setPosition(p);
     velocity_ = {};
     grounded_ = jumping_ = false;
@@ -111,6 +113,14 @@ void CharacterMotor::step(float dt) {
     const Quat rot = o.rotation();
     Vec3 center = o.position() + rot * c.centerOffset;
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return;
+    phys::PhysicsWorld* world = Physics::world();
+    const bool wishes = canControl && (wish_.x != 0 || wish_.y != 0);
+    if (resting_ && !wishes && !jumpRequest_ && world && world->revision() == restRevision_ && center == restCenter_ &&
+        c.radius == restRadius_ && c.height == restHeight_) {
+        touched_.clear();
+        return;  // standing where the last step left it, in an unchanged world: no probe needed
+    }
+    resting_ = false;
 
     // Horizontal speed follows the wish within the acceleration.
     Vec3 desired;
@@ -171,6 +181,13 @@ void CharacterMotor::step(float dt) {
 
     o.setPosition(center - rot * c.centerOffset);
     velocity_ = {(center.x - before.x) / dt, vy, (center.z - before.z) / dt};
+    if (landed && touched_.empty() && center == before && world) {
+        resting_ = true;
+        restCenter_ = o.position() + rot * c.centerOffset;
+        restRadius_ = c.radius;
+        restHeight_ = c.height;
+        restRevision_ = world->revision();
+    }
 }
 
 void CharacterMotor::slideHorizontally(Vec3& center, Vec3 delta, const Capsule& c) {

@@ -88,6 +88,12 @@ private:
     bool jumping_ = false;
     Vec3 velocity_;
     Vec3 moveDir_;
+    // Standing still: where the last step left the capsule and the world's revision then. While
+    // neither changes and nothing is asked, a step would find the same answer, so it is skipped.
+    bool resting_ = false;
+    Vec3 restCenter_;
+    float restRadius_ = 0, restHeight_ = 0;
+    uint64_t restRevision_ = 0;
     mutable std::vector<phys::RayHit> hits_;  // reused by every probe
     std::vector<ControllerHit> touched_;
 };

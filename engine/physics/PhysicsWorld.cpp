@@ -292,7 +292,14 @@ struct PhysicsWorld::Impl {
     }
     void afterStep() {
         if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) broadphase.optimize();
+        // A body the simulation moved may stand where queries look.
+        for (uint32_t s : dynamics)
+            if (bodies[s].enabled && bodies[s].rb->isActive()) {
+                ++revision;
+                break;
+            }
     }
+    uint64_t revision = 1;
 
     // Pairs touching at the end of the last step, sorted.
     std::vector<uint64_t> triggerPairs, triggerPairsPrev;
@@ -525,6 +532,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    ++impl_->revision;
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
     auto& m = impl_->layerMatrix;
     if (collide) { m[size_t(a)] |= 1u << b; m[size_t(b)] |= 1u << a; }
@@ -544,6 +552,7 @@ uint32_t PhysicsWorld::collisionMask(int layer) const {
 }
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
+    ++impl_->revision;
     Impl& w = *impl_;
     uint32_t slot;
     if (!w.freeBodies.empty()) { slot = w.freeBodies.back(); w.freeBodies.pop_back(); }
@@ -582,6 +591,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
+    ++impl_->revision;
     Impl& w = *impl_;
     Body* b = w.get(id);
     if (!b) return;
@@ -609,11 +619,13 @@ void PhysicsWorld::destroyBody(BodyId id) {
 
 bool PhysicsWorld::valid(BodyId id) const { return impl_->get(id) != nullptr; }
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+uint64_t PhysicsWorld::revision() const { return impl_->revision; }
 
 void PhysicsWorld::setUser(BodyId id, void* user) { if (Body* b = impl_->get(id)) b->user = user; }
 void* PhysicsWorld::user(BodyId id) const { const Body* b = impl_->get(id); return b ? b->user : nullptr; }
 
 void PhysicsWorld::setEnabled(BodyId id, bool on) {
+    ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || b->enabled == on) return;
     b->enabled = on;
@@ -623,6 +635,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool on) {
 bool PhysicsWorld::enabled(BodyId id) const { const Body* b = impl_->get(id); return b && b->enabled; }
 
 void PhysicsWorld::setTrigger(BodyId id, bool on) {
+    ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || b->trigger == on) return;
     b->trigger = on;
@@ -631,6 +644,7 @@ void PhysicsWorld::setTrigger(BodyId id, bool on) {
 bool PhysicsWorld::isTrigger(BodyId id) const { const Body* b = impl_->get(id); return b && b->trigger; }
 
 void PhysicsWorld::setLayer(BodyId id, int layer) {
+    ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || layer < 0 || layer >= kLayerCount || b->layer == layer) return;
     b->layer = layer;
@@ -639,6 +653,7 @@ void PhysicsWorld::setLayer(BodyId id, int layer) {
 int PhysicsWorld::layer(BodyId id) const { const Body* b = impl_->get(id); return b ? b->layer : 0; }
 
 void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
+    ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || b->kind == kind) return;
     bool meshNeedsHull = b->shapeDef.type == ShapeType::Mesh && !b->shapeDef.convex &&
@@ -653,6 +668,7 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
 BodyKind PhysicsWorld::kind(BodyId id) const { const Body* b = impl_->get(id); return b ? b->kind : BodyKind::Static; }
 
 void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
+    ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b) return;
     uint32_t slot = id.index - 1;
@@ -668,6 +684,7 @@ void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
 ShapeType PhysicsWorld::shapeType(BodyId id) const { const Body* b = impl_->get(id); return b ? b->shapeDef.type : ShapeType::Box; }
 
 void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
+    ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || !finite(position)) return;
     btTransform t(bt(rotation.normalized()), bt(position));
@@ -824,6 +841,7 @@ Vec3 PhysicsWorld::closestPointOnBounds(BodyId id, Vec3 p) const {
 }
 
 void PhysicsWorld::ignoreCollision(BodyId ia, BodyId ib, bool ignore) {
+    ++impl_->revision;
     Impl& w = *impl_;
     Body* a = w.get(ia);
     Body* b = w.get(ib);

@@ -187,6 +187,10 @@ public:
     void destroyBody(BodyId id);   // its joints go with it; its pairs end without an exit report
     bool valid(BodyId id) const;
     int bodyCount() const;
+    // Changes whenever a query might answer differently than before: a body made, removed,
+    // switched, moved or reshaped, a layer rule changed, or a simulated body still moving after a
+    // step. Whoever caches a query's answer compares it.
+    uint64_t revision() const;
 
     void setUser(BodyId id, void* user);
     void* user(BodyId id) const;

@@ -120,6 +120,24 @@ TEST_F(KitTest, WallsStopTheCapsuleAndItSlidesAlongThem) {
     EXPECT_NEAR(m->position().x, 2 - 0.35f, 0.02f);
 }
 
+// A motor standing still skips its probes, but whatever changes around it still reaches it: a wall
+// pushed into it, the floor taken away.
+TEST_F(KitTest, AStandingMotorStillFeelsTheWorldChange) {
+    open(body() + R"(,
+        {"name": "Wall", "position": [0, 1.5, 3.5], "components": [{"type": "BoxCollider", "size": [20, 3, 1]}]})");
+    frames(30);
+    auto* m = obj("Body").get<CharacterMotor>();
+    ASSERT_TRUE(m->grounded());
+    obj("Wall").setPosition({0, 1.5f, 0.6f});  // its face now 0.1 m into the capsule
+    frames(3);
+    EXPECT_NEAR(m->position().z, 0.1f - 0.35f, 0.02f) << "pushed out of the wall that moved into it";
+    obj("Wall").setActive(false);
+    obj("Floor").setActive(false);
+    frames(30);
+    EXPECT_FALSE(m->grounded());
+    EXPECT_LT(m->position().y, -0.5f) << "falls once the floor is gone";
+}
+
 TEST_F(KitTest, FastMovesDoNotTunnelThroughThinWalls) {
     open(body(R"(, "maxForwardSpeed": 200)") + R"(,
         {"name": "Thin", "position": [0, 1, 2], "components": [{"type": "BoxCollider", "size": [20, 2, 0.05]}]})");
