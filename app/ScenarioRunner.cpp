@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -182,24 +184,32 @@ Value ScenarioRunner::sharedValue(std::string_view slot, std::string_view field)
     return f ? f->read(engine_->sharedSlot(info)) : Value{};
 }
 
-static bool parseNumber(const std::string& s, double& out) {
+// [SECTION] arguments ------------------------------------------------------------------------------
+namespace {
+
+// A word that does not read as its command needs: exec turns it into the line's failure.
+struct BadArgument {
+    std::string why;
+};
+
+bool readNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == 0 && std::isfinite(out);
 }
 
-static bool parseFlag(const std::string& s, bool& out) {
+bool readFlag(const std::string& s, bool& out) {
     if (s == "yes" || s == "on" || s == "true") { out = true; return true; }
     if (s == "no" || s == "off" || s == "false") { out = false; return true; }
     return false;
 }
 
-static bool compareValue(const Value& got, const std::string& want, double tol, std::string& gotText) {
+bool compareValue(const Value& got, const std::string& want, double tol, std::string& gotText) {
     gotText = got.toText();
     switch (got.kind) {
-        case Value::Kind::Bool: { bool b; return parseFlag(want, b) && b == got.b; }
-        case Value::Kind::Int: { double d; return parseNumber(want, d) && d == double(got.i); }
-        case Value::Kind::Float: { double d; return parseNumber(want, d) && std::fabs(d - got.f) <= tol; }
+        case Value::Kind::Bool: { bool b; return readFlag(want, b) && b == got.b; }
+        case Value::Kind::Int: { double d; return readNumber(want, d) && d == double(got.i); }
+        case Value::Kind::Float: { double d; return readNumber(want, d) && std::fabs(d - got.f) <= tol; }
         case Value::Kind::Vector: {
             Value w = Value::parse(want);
             if (w.kind != Value::Kind::Vector) return false;
@@ -212,236 +222,338 @@ static bool compareValue(const Value& got, const std::string& want, double tol, 
     }
 }
 
-bool ScenarioRunner::exec(const Line& l) {
-    const auto& w = l.words;
-    const std::string& c = w[0];
-    auto need = [&](size_t n, const char* usage) {
-        if (w.size() - 1 >= n) return true;
-        fail(l, std::string("usage: ") + usage);
-        return false;
-    };
-    auto needEngine = [&]() {
-        if (engine_) return true;
-        fail(l, "the game is not running (use start first)");
-        return false;
-    };
+}  // namespace
 
-    if (c == "prefs") {
-        if (!need(1, "prefs clear | set-int KEY N | set-float KEY X | delete KEY")) return true;
-        Prefs& p = store();
-        const std::string& sub = w[1];
+// The words after a command's name. Every reader checks its word and throws BadArgument, so a
+// malformed line has one way out: a failure naming the word and the usage.
+struct ScenarioRunner::Args {
+    const std::vector<std::string>& words;
+    size_t first;
+
+    size_t count() const { return words.size() - first; }
+    bool has(size_t i) const { return first + i < words.size(); }
+    const std::string& text(size_t i) const { return words[first + i]; }
+    double number(size_t i, double lo = -HUGE_VAL, double hi = HUGE_VAL) const {
         double d;
-        if (sub == "clear") p.clear();
-        else if (sub == "set-int" && w.size() == 4 && parseNumber(w[3], d)) p.setInt(w[2], int(d));
-        else if (sub == "set-float" && w.size() == 4 && parseNumber(w[3], d)) p.setFloat(w[2], float(d));
-        else if (sub == "delete" && w.size() == 3) p.remove(w[2]);
-        else { fail(l, "usage: prefs clear | set-int KEY N | set-float KEY X | delete KEY"); return true; }
-        if (!engine_) p.save();
+        if (!readNumber(text(i), d)) throw BadArgument{"\"" + text(i) + "\" is not a number"};
+        if (d < lo || d > hi) throw BadArgument{nr::format("{} is outside {} .. {}", text(i), lo, hi)};
+        return d;
+    }
+    double numberOr(size_t i, double otherwise, double lo = -HUGE_VAL, double hi = HUGE_VAL) const {
+        return has(i) ? number(i, lo, hi) : otherwise;
+    }
+    // Whole numbers only ("3", "-2", "1e3"); a fraction or a value beyond the range is refused,
+    // never cut to fit.
+    long long integer(size_t i, long long lo, long long hi) const {
+        double d;
+        if (!readNumber(text(i), d) || d != std::floor(d)) throw BadArgument{"\"" + text(i) + "\" is not a whole number"};
+        if (d < double(lo) || d > double(hi)) throw BadArgument{nr::format("{} is outside {} .. {}", text(i), lo, hi)};
+        return (long long)d;
+    }
+    bool flag(size_t i) const {
+        bool b;
+        if (!readFlag(text(i), b)) throw BadArgument{"\"" + text(i) + "\" is not yes or no"};
+        return b;
+    }
+};
+
+// One row a command: its name (two words for the groups "prefs" and "expect"), how many words
+// follow it, whether the game must be running, its usage and what it does. A handler returns
+// false to stop the script (what follows assumes what failed).
+struct ScenarioRunner::Command {
+    const char* name;
+    int minArgs, maxArgs;
+    bool needsGame;
+    const char* usage;
+    bool (*run)(ScenarioRunner& r, const Line& l, const Args& a);
+};
+
+static constexpr int kMaxDisplay = 16384;
+
+// [SECTION] commands -------------------------------------------------------------------------------
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
+    using R = ScenarioRunner;
+    static const std::vector<Command> table = {
+    {"prefs clear", 0, 0, false, "prefs clear", [](R& r, const Line&, const Args&) {
+        r.store().clear();
+        r.storeEdited();
         return true;
-    }
-    if (c == "start") {
-        launch(w.size() > 1 ? w[1] : "Start");
-        return !stopped_;
-    }
-    if (c == "advance") {
-        double s;
-        if (!need(1, "advance SECONDS") || !needEngine()) return true;
-        if (!parseNumber(w[1], s) || s < 0) { fail(l, "advance takes seconds"); return true; }
-        if (s / opt_.dt / std::max(engine_->time().timeScale, 1e-6f) > double(kMaxFramesPerCommand)) {
-            fail(l, "that is more than 2000000 frames; split it or raise --dt");
+    }},
+    {"prefs set-int", 2, 2, false, "prefs set-int KEY N", [](R& r, const Line&, const Args& a) {
+        r.store().setInt(a.text(0), int(a.integer(1, INT_MIN, INT_MAX)));
+        r.storeEdited();
+        return true;
+    }},
+    {"prefs set-float", 2, 2, false, "prefs set-float KEY X", [](R& r, const Line&, const Args& a) {
+        r.store().setFloat(a.text(0), float(a.number(1, -FLT_MAX, FLT_MAX)));
+        r.storeEdited();
+        return true;
+    }},
+    {"prefs delete", 1, 1, false, "prefs delete KEY", [](R& r, const Line&, const Args& a) {
+        r.store().remove(a.text(0));
+        r.storeEdited();
+        return true;
+    }},
+    {"start", 0, 1, false, "start [SCENE]", [](R& r, const Line&, const Args& a) {
+        r.launch(a.has(0) ? a.text(0) : "Start");
+        return !r.stopped_;
+    }},
+    {"advance", 1, 1, true, "advance SECONDS", [](R& r, const Line& l, const Args& a) {
+        double s = a.number(0, 0);
+        Engine& e = *r.engine_;
+        if (s / r.opt_.dt / std::max(e.time().timeScale, 1e-6f) > double(kMaxFramesPerCommand)) {
+            r.fail(l, "that is more than 2000000 frames; split it or raise --dt");
             return true;
         }
-        if (engine_->time().timeScale <= 0) { fail(l, "time scale is 0: scaled time never advances (use frames N)"); return true; }
-        double target = engine_->time().time + s;
+        if (e.time().timeScale <= 0) {
+            r.fail(l, "time scale is 0: scaled time never advances (use frames N)");
+            return true;
+        }
+        double target = e.time().time + s;
         long long guard = 0;
-        while (engine_->time().time + 1e-7 < target && !engine_->quitRequested() && guard++ < kMaxFramesPerCommand) runFrame();
+        while (e.time().time + 1e-7 < target && !e.quitRequested() && guard++ < kMaxFramesPerCommand) r.runFrame();
         return true;
-    }
-    if (c == "frames") {
-        double n;
-        if (!need(1, "frames N") || !needEngine()) return true;
-        if (!parseNumber(w[1], n) || n < 0) { fail(l, "frames takes a count"); return true; }
-        if (n > double(kMaxFramesPerCommand)) { fail(l, "that is more than 2000000 frames; split it"); return true; }
-        for (long long i = 0; i < (long long)n; ++i) runFrame();
+    }},
+    {"frames", 1, 1, true, "frames N", [](R& r, const Line& l, const Args& a) {
+        double d;
+        if (readNumber(a.text(0), d) && d > double(kMaxFramesPerCommand)) {
+            r.fail(l, "that is more than 2000000 frames; split it");
+            return true;
+        }
+        long long n = a.integer(0, 0, kMaxFramesPerCommand);
+        for (long long i = 0; i < n; ++i) r.runFrame();
         return true;
-    }
-    if (c == "until-scene") {
-        if (!need(1, "until-scene NAME [SECONDS]") || !needEngine()) return true;
-        double limit = 120;
-        if (w.size() > 2 && !parseNumber(w[2], limit)) { fail(l, "until-scene NAME [SECONDS]"); return true; }
-        limit = std::min(limit, double(kMaxFramesPerCommand) * opt_.dt);
-        double start = engine_->time().unscaledTime;
-        while (engine_->scene()->name() != w[1]) {
-            if (engine_->time().unscaledTime - start > limit + 1e-6 || engine_->quitRequested()) {
-                fail(l, "still in scene \"" + engine_->scene()->name() + "\" after " + nr::format("{}", limit) + " s");
+    }},
+    {"until-scene", 1, 2, true, "until-scene NAME [SECONDS]", [](R& r, const Line& l, const Args& a) {
+        double limit = std::min(a.numberOr(1, 120, 0), double(kMaxFramesPerCommand) * r.opt_.dt);
+        Engine& e = *r.engine_;
+        double start = e.time().unscaledTime;
+        while (e.scene()->name() != a.text(0)) {
+            if (e.time().unscaledTime - start > limit + 1e-6 || e.quitRequested()) {
+                r.fail(l, "still in scene \"" + e.scene()->name() + "\" after " + nr::format("{}", limit) + " s");
                 return false;  // what follows assumes that scene
             }
-            runFrame();
+            r.runFrame();
         }
-        pass();
+        r.pass();
         return true;
-    }
-    if (c == "tap") {
-        if (!need(1, "tap TARGET") || !needEngine()) return true;
-        if (Object* o = target(l, w[1])) engine_->queueTap(o);
+    }},
+    {"tap", 1, 1, true, "tap TARGET", [](R& r, const Line& l, const Args& a) {
+        if (Object* o = r.target(l, a.text(0))) r.engine_->queueTap(o);
         return true;
-    }
-    if (c == "call" || c == "send") {
-        if (!need(2, "call|send TARGET OP [ARG]") || !needEngine()) return true;
-        Object* o = target(l, w[1]);
+    }},
+    {"call", 2, 3, true, "call TARGET OP [ARG]", [](R& r, const Line& l, const Args& a) {
+        Object* o = r.target(l, a.text(0));
+        if (o && sendMessage(o, a.text(1), a.has(2) ? Value::parse(a.text(2)) : Value{}) == 0)
+            r.fail(l, "no component on \"" + o->path() + "\" has an operation \"" + a.text(1) + "\"");
+        return true;
+    }},
+    {"send", 2, 3, true, "send TARGET MESSAGE [ARG]", [](R& r, const Line& l, const Args& a) {
+        if (Object* o = r.target(l, a.text(0))) sendMessage(o, a.text(1), a.has(2) ? Value::parse(a.text(2)) : Value{});
+        return true;
+    }},
+    {"key-down", 1, 1, true, "key-down KEY", [](R& r, const Line&, const Args& a) {
+        r.engine_->input().keyEvent(keyArgument(a), true);
+        return true;
+    }},
+    {"key-up", 1, 1, true, "key-up KEY", [](R& r, const Line&, const Args& a) {
+        r.engine_->input().keyEvent(keyArgument(a), false);
+        return true;
+    }},
+    {"key-press", 1, 1, true, "key-press KEY", [](R& r, const Line&, const Args& a) {
+        int code = keyArgument(a);
+        r.engine_->input().keyEvent(code, true);
+        r.engine_->input().keyEvent(code, false);
+        return true;
+    }},
+    {"set-active", 2, 2, true, "set-active TARGET on|off", [](R& r, const Line& l, const Args& a) {
+        bool on = a.flag(1);
+        if (Object* o = r.target(l, a.text(0))) o->setActive(on);
+        return true;
+    }},
+    {"move", 4, 4, true, "move TARGET X Y Z", [](R& r, const Line& l, const Args& a) {
+        Vec3 p{float(a.number(1, -1e9, 1e9)), float(a.number(2, -1e9, 1e9)), float(a.number(3, -1e9, 1e9))};
+        if (Object* o = r.target(l, a.text(0))) o->setPosition(p);
+        return true;
+    }},
+    {"timescale", 1, 1, true, "timescale X", [](R& r, const Line&, const Args& a) {
+        r.engine_->time().timeScale = float(a.number(0, 0, 100));
+        return true;
+    }},
+    {"display", 2, 2, true, "display W H", [](R& r, const Line&, const Args& a) {
+        r.engine_->setDisplay(int(a.integer(0, 1, kMaxDisplay)), int(a.integer(1, 1, kMaxDisplay)));
+        return true;
+    }},
+    {"background", 0, 0, true, "background", [](R& r, const Line&, const Args&) {
+        r.engine_->suspend();  // as the platform reports a call, the home button or a lost focus
+        return true;
+    }},
+    {"dump", 0, 0, false, "dump", [](R& r, const Line&, const Args&) {
+        r.dump();
+        return true;
+    }},
+    {"expect scene", 1, 1, true, "expect scene NAME", [](R& r, const Line& l, const Args& a) {
+        const std::string& now = r.engine_->scene()->name();
+        now == a.text(0) ? r.pass() : r.fail(l, "the scene is \"" + now + "\"");
+        return true;
+    }},
+    {"expect active", 2, 2, true, "expect active TARGET yes|no", [](R& r, const Line& l, const Args& a) {
+        bool want = a.flag(1);
+        if (Object* o = r.target(l, a.text(0)))
+            o->activeInHierarchy() == want ? r.pass()
+                                           : r.fail(l, "\"" + o->path() + "\" is " + (o->activeInHierarchy() ? "active" : "inactive"));
+        return true;
+    }},
+    {"expect pref", 2, 2, false, "expect pref KEY VALUE", [](R& r, const Line& l, const Args& a) {
+        double want = a.number(1);
+        Prefs& p = r.store();
+        auto it = p.table().find(a.text(0));
+        bool absent = it == p.table().end();
+        double got = absent ? 0 : (it->second.isFloat ? it->second.f : it->second.i);
+        bool ok = absent || !it->second.isFloat ? got == want : std::fabs(got - want) <= 1e-4;
+        ok ? r.pass() : r.fail(l, "\"" + a.text(0) + "\" reads " + nr::format("{}", got) + (absent ? " (absent)" : ""));
+        return true;
+    }},
+    {"expect no-pref", 1, 1, false, "expect no-pref KEY", [](R& r, const Line& l, const Args& a) {
+        r.store().has(a.text(0)) ? r.fail(l, "\"" + a.text(0) + "\" is stored") : r.pass();
+        return true;
+    }},
+    {"expect field", 3, 4, true, "expect field TARGET Type.field VALUE [TOLERANCE]", [](R& r, const Line& l, const Args& a) {
+        double tol = a.numberOr(3, 1e-4, 0);
+        size_t dot = a.text(1).find('.');
+        if (dot == std::string::npos) throw BadArgument{"write the field as Type.field"};
+        std::string tn = a.text(1).substr(0, dot), fn = a.text(1).substr(dot + 1);
+        const TypeInfo* t = Registry::get().find(tn);
+        if (!t) throw BadArgument{"no type is named \"" + tn + "\""};
+        Object* o = r.target(l, a.text(0));
         if (!o) return true;
-        Value arg = w.size() > 3 ? Value::parse(w[3]) : Value{};
-        int ran = sendMessage(o, w[2], arg);
-        if (c == "call" && ran == 0) fail(l, "no component on \"" + o->path() + "\" has an operation \"" + w[2] + "\"");
+        Component* comp = o->get(*t);
+        if (!comp) { r.fail(l, "\"" + o->path() + "\" has no " + tn); return true; }
+        Value v;
+        if (!readField(*comp, fn, v)) throw BadArgument{tn + " has no field \"" + fn + "\""};
+        std::string got;
+        compareValue(v, a.text(2), tol, got) ? r.pass() : r.fail(l, tn + "." + fn + " is " + got);
         return true;
-    }
-    if (c == "key-down" || c == "key-up" || c == "key-press") {
-        if (!need(1, "key-down|key-up|key-press KEY") || !needEngine()) return true;
-        int code = Input::codeOf(w[1]);
-        double n;
-        if (code < 0 && parseNumber(w[1], n)) code = int(n);
-        if (code < 0) { fail(l, "no key is named \"" + w[1] + "\""); return true; }
-        if (c == "key-down") engine_->input().keyEvent(code, true);
-        else if (c == "key-up") engine_->input().keyEvent(code, false);
-        else { engine_->input().keyEvent(code, true); engine_->input().keyEvent(code, false); }
+    }},
+    {"expect shared", 2, 3, true, "expect shared SLOT.field VALUE [TOLERANCE]", [](R& r, const Line& l, const Args& a) {
+        double tol = a.numberOr(2, 1e-4, 0);
+        size_t dot = a.text(0).find('.');
+        if (dot == std::string::npos) throw BadArgument{"write the field as SLOT.field"};
+        const SharedInfo* info = Registry::get().findShared(a.text(0).substr(0, dot));
+        if (!info) throw BadArgument{"no shared slot is named \"" + a.text(0).substr(0, dot) + "\""};
+        const SharedField* f = info->field(a.text(0).substr(dot + 1));
+        if (!f) throw BadArgument{info->name + " has no field \"" + a.text(0).substr(dot + 1) + "\""};
+        std::string got;
+        compareValue(f->read(r.engine_->sharedSlot(*info)), a.text(1), tol, got) ? r.pass()
+                                                                                   : r.fail(l, a.text(0) + " is " + got);
         return true;
-    }
-    if (c == "set-active") {
-        bool on;
-        if (!need(2, "set-active TARGET on|off") || !needEngine()) return true;
-        if (!parseFlag(w[2], on)) { fail(l, "set-active TARGET on|off"); return true; }
-        if (Object* o = target(l, w[1])) o->setActive(on);
+    }},
+    {"expect fader", 1, 2, true, "expect fader ALPHA [TOLERANCE]", [](R& r, const Line& l, const Args& a) {
+        double want = a.number(0), tol = a.numberOr(1, 1e-4, 0);
+        float alpha = r.sharedValue("fader", "alpha").f;
+        std::fabs(alpha - want) <= tol ? r.pass() : r.fail(l, nr::format("the fader's alpha is {}", alpha));
         return true;
-    }
-    if (c == "move") {
-        double x, y, z;
-        if (!need(4, "move TARGET X Y Z") || !needEngine()) return true;
-        if (!parseNumber(w[2], x) || !parseNumber(w[3], y) || !parseNumber(w[4], z)) { fail(l, "move TARGET X Y Z"); return true; }
-        if (Object* o = target(l, w[1])) o->setPosition({float(x), float(y), float(z)});
+    }},
+    {"expect log", 1, 1, false, "expect log TEXT", [](R& r, const Line& l, const Args& a) {
+        log().contains(a.text(0)) ? r.pass() : r.fail(l, "no log line holds \"" + a.text(0) + "\"");
         return true;
-    }
-    if (c == "timescale") {
-        double x;
-        if (!need(1, "timescale X") || !needEngine()) return true;
-        if (!parseNumber(w[1], x) || x < 0) { fail(l, "timescale takes a number >= 0"); return true; }
-        engine_->time().timeScale = float(x);
+    }},
+    {"expect quality", 1, 1, true, "expect quality N", [](R& r, const Line& l, const Args& a) {
+        long long want = a.integer(0, 0, 5);
+        int q = r.engine_->render().qualityLevel;
+        q == want ? r.pass() : r.fail(l, nr::format("the quality level is {}", q));
         return true;
-    }
-    if (c == "display") {
-        double x, y;
-        if (!need(2, "display W H") || !needEngine()) return true;
-        if (!parseNumber(w[1], x) || !parseNumber(w[2], y) || x < 1 || y < 1) { fail(l, "display W H"); return true; }
-        engine_->setDisplay(int(x), int(y));
+    }},
+    {"expect resolution", 2, 2, true, "expect resolution W H", [](R& r, const Line& l, const Args& a) {
+        long long w = a.integer(0, 1, kMaxDisplay), h = a.integer(1, 1, kMaxDisplay);
+        auto& rs = r.engine_->render();
+        rs.renderWidth == w && rs.renderHeight == h
+            ? r.pass()
+            : r.fail(l, nr::format("the rendering resolution is {}x{}", rs.renderWidth, rs.renderHeight));
         return true;
-    }
-    if (c == "background") {
-        if (!needEngine()) return true;
-        engine_->suspend();  // as the platform reports a call, the home button or a lost focus
+    }},
+    {"expect quit", 0, 0, true, "expect quit", [](R& r, const Line& l, const Args&) {
+        r.engine_->quitRequested() ? r.pass() : r.fail(l, "the game has not quit");
         return true;
+    }},
+    };
+    return table;
+}
+
+int ScenarioRunner::keyArgument(const Args& a) {
+    int code = Input::codeOf(a.text(0));
+    if (code >= 0) return code;
+    double d;
+    if (readNumber(a.text(0), d)) return int(a.integer(0, 0, Input::kKeys - 1));
+    throw BadArgument{"no key is named \"" + a.text(0) + "\""};
+}
+
+void ScenarioRunner::storeEdited() {
+    if (!engine_) store().save();  // before start: the file as a previous launch would have left it
+}
+
+void ScenarioRunner::dump() {
+    if (!engine_) {
+        out_ << "(not running)\n" << store().toText();
+        return;
     }
-    if (c == "dump") {
-        if (!engine_) { out_ << "(not running)\n" << store().toText(); return true; }
-        out_ << "scene \"" << engine_->scene()->name() << "\" at " << engine_->time().time << " s\n";
-        engine_->scene()->forEachObject([&](Object& o) {
-            int depth = 0;
-            for (Object* p = o.parent(); p; p = p->parent()) ++depth;
-            out_ << std::string(2 + depth * 2, ' ') << o.name() << (o.activeInHierarchy() ? "" : " (inactive)");
-            for (auto& comp : o.components()) out_ << " [" << comp->type().name << (comp->enabled() ? "" : " off") << "]";
-            out_ << "\n";
-        });
-        out_ << "preferences:\n" << store().toText();
-        for (const SharedInfo* info : Registry::get().allShared()) {
-            const void* slot = engine_->sharedSlot(*info);
-            out_ << info->name;
-            for (auto& f : info->fields) out_ << " " << f.name << " " << f.read(slot).toText();
-            out_ << "\n";
-        }
-        return true;
+    out_ << "scene \"" << engine_->scene()->name() << "\" at " << engine_->time().time << " s\n";
+    engine_->scene()->forEachObject([&](Object& o) {
+        int depth = 0;
+        for (Object* p = o.parent(); p; p = p->parent()) ++depth;
+        out_ << std::string(2 + depth * 2, ' ') << o.name() << (o.activeInHierarchy() ? "" : " (inactive)");
+        for (auto& comp : o.components()) out_ << " [" << comp->type().name << (comp->enabled() ? "" : " off") << "]";
+        out_ << "\n";
+    });
+    out_ << "preferences:\n" << store().toText();
+    for (const SharedInfo* info : Registry::get().allShared()) {
+        const void* slot = engine_->sharedSlot(*info);
+        out_ << info->name;
+        for (auto& f : info->fields) out_ << " " << f.name << " " << f.read(slot).toText();
+        out_ << "\n";
     }
-    if (c == "expect") {
-        if (!need(1, "expect WHAT ...")) return true;
-        const std::string& what = w[1];
-        if (what == "pref" || what == "no-pref") {
-            if (!need(2, "expect pref KEY VALUE | expect no-pref KEY")) return true;
-            Prefs& p = store();
-            if (what == "no-pref") {
-                if (p.has(w[2])) fail(l, "\"" + w[2] + "\" is stored");
-                else pass();
-                return true;
-            }
-            if (!need(3, "expect pref KEY VALUE")) return true;
-            double want;
-            if (!parseNumber(w[3], want)) { fail(l, "expect pref KEY NUMBER"); return true; }
-            auto it = p.table().find(w[2]);
-            double got = it == p.table().end() ? 0 : (it->second.isFloat ? it->second.f : it->second.i);
-            bool isInt = it == p.table().end() || !it->second.isFloat;
-            bool ok = isInt ? got == want : std::fabs(got - want) <= 1e-4;
-            if (ok) pass();
-            else fail(l, "\"" + w[2] + "\" reads " + nr::format("{}", got) + (it == p.table().end() ? " (absent)" : ""));
-            return true;
-        }
-        if (!needEngine()) return true;
-        if (what == "scene") {
-            if (!need(2, "expect scene NAME")) return true;
-            if (engine_->scene()->name() == w[2]) pass();
-            else fail(l, "the scene is \"" + engine_->scene()->name() + "\"");
-        } else if (what == "active") {
-            bool want;
-            if (!need(3, "expect active TARGET yes|no") || !parseFlag(w[3], want)) return true;
-            if (Object* o = target(l, w[2])) {
-                if (o->activeInHierarchy() == want) pass();
-                else fail(l, "\"" + o->path() + "\" is " + (o->activeInHierarchy() ? "active" : "inactive"));
-            }
-        } else if (what == "field") {
-            if (!need(4, "expect field TARGET Type.field VALUE [TOLERANCE]")) return true;
-            Object* o = target(l, w[2]);
-            if (!o) return true;
-            size_t dot = w[3].find('.');
-            if (dot == std::string::npos) { fail(l, "write the field as Type.field"); return true; }
-            std::string tn = w[3].substr(0, dot), fn = w[3].substr(dot + 1);
-            const TypeInfo* t = Registry::get().find(tn);
-            if (!t) { fail(l, "no type is named \"" + tn + "\""); return true; }
-            Component* comp = o->get(*t);
-            if (!comp) { fail(l, "\"" + o->path() + "\" has no " + tn); return true; }
-            Value v;
-            if (!readField(*comp, fn, v)) { fail(l, tn + " has no field \"" + fn + "\""); return true; }
-            double tol = 1e-4;
-            if (w.size() > 5 && !parseNumber(w[5], tol)) { fail(l, "the tolerance is a number"); return true; }
-            std::string got;
-            if (compareValue(v, w[4], tol, got)) pass();
-            else fail(l, tn + "." + fn + " is " + got);
-        } else if (what == "fader") {
-            double a, tol = 1e-4;
-            if (!need(2, "expect fader ALPHA [TOLERANCE]") || !parseNumber(w[2], a)) return true;
-            if (w.size() > 3 && !parseNumber(w[3], tol)) return true;
-            float alpha = sharedValue("fader", "alpha").f;
-            if (std::fabs(alpha - a) <= tol) pass();
-            else fail(l, nr::format("the fader's alpha is {}", alpha));
-        } else if (what == "log") {
-            if (!need(2, "expect log TEXT")) return true;
-            if (log().contains(w[2])) pass();
-            else fail(l, "no log line holds \"" + w[2] + "\"");
-        } else if (what == "quality") {
-            double q;
-            if (!need(2, "expect quality N") || !parseNumber(w[2], q)) return true;
-            if (engine_->render().qualityLevel == int(q)) pass();
-            else fail(l, nr::format("the quality level is {}", engine_->render().qualityLevel));
-        } else if (what == "resolution") {
-            double x, y;
-            if (!need(3, "expect resolution W H") || !parseNumber(w[2], x) || !parseNumber(w[3], y)) return true;
-            auto& r = engine_->render();
-            if (r.renderWidth == int(x) && r.renderHeight == int(y)) pass();
-            else fail(l, nr::format("the rendering resolution is {}x{}", r.renderWidth, r.renderHeight));
-        } else if (what == "quit") {
-            if (engine_->quitRequested()) pass();
-            else fail(l, "the game has not quit");
+}
+
+// [SECTION] dispatch -------------------------------------------------------------------------------
+bool ScenarioRunner::exec(const Line& l) {
+    const auto& w = l.words;
+    auto find = [](const std::string& name) -> const Command* {
+        for (const Command& c : commands())
+            if (name == c.name) return &c;
+        return nullptr;
+    };
+    const Command* cmd = w.size() > 1 ? find(w[0] + " " + w[1]) : nullptr;
+    size_t first = 2;
+    if (!cmd) {
+        cmd = find(w[0]);
+        first = 1;
+    }
+    if (!cmd) {
+        if (w[0] == "expect" || w[0] == "prefs") {
+            std::string all;
+            for (const Command& c : commands())
+                if (std::string(c.name).rfind(w[0] + " ", 0) == 0) all += std::string(all.empty() ? "" : " | ") + c.usage;
+            fail(l, w.size() > 1 ? "unknown " + w[0] + " command \"" + w[1] + "\"; usage: " + all : "usage: " + all);
         } else {
-            fail(l, "unknown expectation \"" + what + "\"");
+            fail(l, "unknown command \"" + w[0] + "\"");
         }
         return true;
     }
-    fail(l, "unknown command \"" + c + "\"");
-    return true;
+    size_t n = w.size() - first;
+    if (n < size_t(cmd->minArgs) || n > size_t(cmd->maxArgs)) {
+        fail(l, std::string("usage: ") + cmd->usage);
+        return true;
+    }
+    if (cmd->needsGame && (!engine_ || !engine_->scene())) {
+        fail(l, "the game is not running (use start first)");
+        return true;
+    }
+    try {
+        return cmd->run(*this, l, Args{w, first});
+    } catch (const BadArgument& e) {
+        fail(l, e.why + "; usage: " + cmd->usage);
+        return true;
+    }
 }
 
 ScenarioResult ScenarioRunner::runText(const std::string& text, const std::string& label) {

@@ -37,10 +37,17 @@ public:
     ScenarioResult runText(const std::string& text, const std::string& label);
     Engine* engine() { return engine_.get(); }
 
-private:
     struct Line { int number; std::vector<std::string> words; };
+
+private:
+    struct Args;
+    struct Command;
+    static const std::vector<Command>& commands();
+    static int keyArgument(const Args& a);
     bool parse(const std::string& text, std::vector<Line>& out);
     bool exec(const Line& l);
+    void storeEdited();
+    void dump();
     void fail(const Line& l, const std::string& what);
     void pass() { ++result_.passed; }
     void launch(const std::string& scene);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Registry.h"
 #include "engine/render/RenderComponents.h"
 
 namespace nr {
@@ -19,8 +20,16 @@ FieldInfo guiField(const char* name) {
     f.access = [](Component* c) -> void* { return &(static_cast<CineCamera*>(c)->gui.*P); };
     return f;
 }
-Handle gInstance;  // the registered camera; reads as none once it is destroyed
 }  // namespace
+
+// The registered camera of the run: the first one made; it reads as none once it is destroyed.
+struct RegisteredVideoCamera {
+    NR_SHARED(RegisteredVideoCamera, "videoCamera")
+    Handle camera;
+};
+NR_REGISTER_SHARED(RegisteredVideoCamera)
+
+static Handle& registered() { return Engine::current().shared<RegisteredVideoCamera>().camera; }
 
 NR_REGISTER(CineCamera, "GameBehaviour",
     (guiField<Ref<UISprite>, &CineCameraUI::batteryIcon>("gui.batteryIcon")),
@@ -39,7 +48,7 @@ NR_REGISTER(CineCamera, "GameBehaviour",
     NR_OP(StartRecord), NR_OP(StopRecord), NR_OP(Save), NR_OP(ClearSave), NR_OP(ChangeRecordState))
 
 CineCamera* CineCamera::Instance() {
-    auto* c = static_cast<Component*>(HandleTable::lookup(gInstance));
+    auto* c = static_cast<Component*>(HandleTable::lookup(registered()));
     return c && !c->isDestroyed() ? static_cast<CineCamera*>(c) : nullptr;
 }
 
@@ -53,11 +62,11 @@ CineCamera* CineCamera::findIn(const Scene& scene) {
 }
 
 void CineCamera::awake() {
-    if (!Instance()) gInstance = handle();
+    if (!Instance()) registered() = handle();
 }
 
 void CineCamera::onDestroy() {
-    if (Instance() == this) gInstance = {};
+    if (Instance() == this) registered() = {};
 }
 
 void CineCamera::onStart() {

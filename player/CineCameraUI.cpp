@@ -1,5 +1,7 @@
 #include "player/CineCameraUI.h"
 
+#include "game/SaveKeys.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -95,7 +97,7 @@ std::string CineCameraUI::timerTextOf(float seconds) {
 
 void CineCameraUI::setCaption(const char* text) {
     // The caption follows the game's language; "NewLeng" 1 is Russian.
-    if (text == start && Engine::current().prefs().getInt("NewLeng") == 1) text = startRu;
+    if (text == start && Engine::current().prefs().getInt(save::Language) == 1) text = startRu;
     if (UILabel* l = recordText.get()) l->text = text;
 }
 

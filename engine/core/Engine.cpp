@@ -239,17 +239,12 @@ static bool tappable(Object* o) {
 
 void Engine::dispatchTap(Object* o) {
     if (!tappable(o)) return;
-    Handle hs[32];
-    size_t n = 0;
-    for (auto& c : o->components())
-        if (n < 32) hs[n++] = c->handle();
-    for (size_t i = 0; i < n; ++i) {
-        auto* c = static_cast<Component*>(HandleTable::lookup(hs[i]));
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* b = c->as<Behaviour>()) b->onTap();
-        else if (auto* btn = c->as<UIButton>()) btn->click();
-        else if (c->type().op("tap")) sendMessage(o, "tap");
-    }
+    ComponentSnapshot(*o).forEach([&](Component& c) {
+        if (!c.isActiveAndEnabled()) return;
+        if (auto* b = c.as<Behaviour>()) b->onTap();
+        else if (auto* btn = c.as<UIButton>()) btn->click();
+        else if (c.type().op("tap")) sendMessage(o, "tap");
+    });
 }
 
 void Engine::pointerStep() {

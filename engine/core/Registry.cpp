@@ -151,23 +151,13 @@ void startNamedSequence(Component& c, const std::string& name, Sequence&& s) {
 int sendMessage(Object* target, std::string_view op, const Value& arg) {
     if (!target || target->isDestroyed()) return 0;
     int ran = 0;
-    // Snapshot the handles: an operation may add or remove components of this object.
-    Handle hs[16];
-    size_t n = 0;
-    std::vector<Handle> more;
-    for (auto& c : target->components()) {
-        if (n < 16) hs[n++] = c->handle();
-        else more.push_back(c->handle());
-    }
-    for (size_t i = 0; i < n + more.size(); ++i) {
-        Handle h = i < n ? hs[i] : more[i - n];
-        auto* c = static_cast<Component*>(HandleTable::lookup(h));
-        if (!c || c->isDestroyed()) continue;
-        const OpInfo* o = c->type().op(op);
-        if (!o) continue;
-        o->invoke(*c, *o, arg);
-        ++ran;
-    }
+    // An operation may add or remove components of this object.
+    ComponentSnapshot(*target).forEach([&](Component& c) {
+        if (const OpInfo* o = c.type().op(op)) {
+            o->invoke(c, *o, arg);
+            ++ran;
+        }
+    });
     return ran;
 }
 

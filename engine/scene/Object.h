@@ -224,6 +224,31 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// The components of an object as they were when it was taken. A tap handler or an operation may
+// add, remove or destroy components while the list is walked; forEach skips the ones gone since
+// and never sees one added after. Any number of components (the first few without allocating).
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const Object& o) {
+        for (auto& c : o.components()) {
+            if (n_ < kInline) inline_[n_++] = c->handle();
+            else more_.push_back(c->handle());
+        }
+    }
+    template <class F> void forEach(F&& f) const {
+        for (size_t i = 0; i < n_ + more_.size(); ++i) {
+            auto* c = static_cast<Component*>(HandleTable::lookup(i < n_ ? inline_[i] : more_[i - n_]));
+            if (c && !c->isDestroyed()) f(*c);
+        }
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    Handle inline_[kInline];
+    size_t n_ = 0;
+    std::vector<Handle> more_;
+};
+
 // [SECTION] References -----------------------------------------------------------------------------
 class ObjectRef {
 public:

@@ -66,12 +66,43 @@ TEST_F(RunnerTest, BadCommandsAreFailuresNotCrashes) {
         {"start\nexpect field Launcher NoType.x 1\n", "no type is named \"NoType\""},
         {"start\ncall Launcher nosuchop\n", "has an operation \"nosuchop\""},
         {"expect log \"unclosed\n", "a quoted text is not closed"},
+        // A line that cannot be read is a failure, never nothing.
+        {"start\nexpect active Launcher maybe\n", "\"maybe\" is not yes or no"},
+        {"start\nexpect fader notanumber\n", "\"notanumber\" is not a number"},
+        {"start\nexpect fader 1 wide\n", "\"wide\" is not a number"},
+        {"start\nexpect quality high\n", "\"high\" is not a whole number"},
+        {"start\nexpect quality 9\n", "9 is outside 0 .. 5"},
+        {"start\nexpect resolution wide tall\n", "\"wide\" is not a whole number"},
+        {"start\nexpect scene Start extra\n", "usage: expect scene NAME"},
+        {"start\nexpect sceen Start\n", "unknown expect command \"sceen\""},
+        {"start\nexpect\n", "usage: expect scene NAME"},
+        {"start\nexpect shared fader.nothing 1\n", "fader has no field \"nothing\""},
+        // Integers are range-checked, never cast.
+        {"prefs set-int Level 3000000000\n", "3000000000 is outside"},
+        {"prefs set-int Level 2.5\n", "\"2.5\" is not a whole number"},
+        {"prefs set-float Level 1e300\n", "is outside"},
+        {"start\nframes 2.5\n", "\"2.5\" is not a whole number"},
+        {"start\ndisplay 0 720\n", "0 is outside 1 .. 16384"},
+        {"start\ndisplay 1e10 720\n", "is outside 1 .. 16384"},
+        {"start\nkey-down 99999\n", "99999 is outside 0 .. 511"},
+        {"start\ntimescale -1\n", "-1 is outside 0 .. 100"},
+        {"start\nset-active Launcher maybe\n", "\"maybe\" is not yes or no"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
         EXPECT_GE(r.failed, 1) << c.script;
         EXPECT_NE(out.str().find(c.says), std::string::npos) << c.script << "\n" << out.str();
     }
+}
+
+TEST_F(RunnerTest, SharedSlotsReadThroughTheRegistry) {
+    auto r = run("start Load7\n"
+                 "expect shared fader.alpha 1\n"
+                 "expect fader 1\n"
+                 "dump\n");
+    EXPECT_EQ(r.failed, 0) << out.str();
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_NE(out.str().find("fader alpha 1 fadeDir -1 fadeSpeed 0.3"), std::string::npos) << out.str();
 }
 
 TEST_F(RunnerTest, GarbageScriptsEndQuickly) {
