@@ -308,3 +308,133 @@ def player_setup():
                 {"type": "StaminaRun", "PlayerCamera": "Player/Camera", "SaundEffect": "PlayerSetup",
                  "Zvuk": "breath_exhausted"},
                 {"type": "AudioSource", "spatial": False, "playOnAwake": False}]}
+
+
+def case_board(behaviour, title_en, title_ru, tabs, path="HUD/CaseBoard"):
+    """An investigation board on screen: `behaviour` (NGULevel1Za, NGUILevel2Za, ...) on an always
+    active carrier, so its set-up hides the tabs as the scene starts; the visible `Panel` is shown by
+    the world board's tap. `tabs`: [(tab en, tab ru, text en, text ru)]."""
+    panel = path + "/Panel"
+    n = len(tabs)
+    width = 900
+    step = (width - 120) / n
+    fields = {"ZamOK%d" % (i + 1): panel + "/ZamOK%d" % (i + 1) for i in range(n)}
+    children = [pair("Title", panel + "/Title", title_en, title_ru, size=(600, 50), font=30, offset=(0, -240), depth=42,
+                     bold=True, color=(0.12, 0.1, 0.09, 1))]
+    for i, (te, tr, xe, xr) in enumerate(tabs):
+        k = i + 1
+        x = -width / 2 + 60 + step * (i + 0.5)
+        tp = panel + "/Tab%d" % k
+        children.append({"name": "Tab%d" % k,
+                         "components": [{"type": "UIButton", "offset": [round(x), -165], "size": [round(step - 20), 56],
+                                         "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
+                                         "onClick": [{"target": path, "op": "Z%d" % k}]},
+                                        {"type": "RUSENG", "thisObjectENG": tp + "/ENG", "thisObjectRU": tp + "/RU"}],
+                         "children": [{"name": "ENG", "components": [label(te, size=(step - 20, 56), font=22, offset=(0, 0), depth=42)]},
+                                      {"name": "RU", "active": False, "components": [label(tr, size=(step - 20, 56), font=22, offset=(0, 0), depth=42)]}]})
+    for i, (te, tr, xe, xr) in enumerate(tabs):
+        zp = panel + "/ZamOK%d" % (i + 1)
+        children.append({"name": "ZamOK%d" % (i + 1), "children": [
+            pair("Text", zp + "/Text", xe, xr, size=(780, 360), font=24, offset=(0, 30), depth=42,
+                 color=(0.12, 0.1, 0.09, 1), align=0)]})
+    children.append({"name": "Close",
+                     "components": [{"type": "UIButton", "offset": [405, -245], "size": [70, 56],
+                                     "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
+                                     "onClick": [{"target": panel + "/Close", "op": "Hide"}]},
+                                    {"type": "ShowHide", "target": panel}],
+                     "children": [{"name": "X", "components": [label("X", size=(70, 56), font=30, offset=(0, 0), depth=42, bold=True)]}]})
+    comp = {"type": behaviour, "touchSound": "page_turn", "Sound": path}
+    comp.update(fields)
+    return {"name": path.split("/")[-1],
+            "_comment": "The board on screen (%s): %d tabs, one shown at a time." % (behaviour, n),
+            "components": [comp, {"type": "AudioSource", "spatial": False, "playOnAwake": False}],
+            "children": [{"name": "Panel", "active": False,
+                          "components": [{"type": "UISprite", "size": [width, 560], "color": [0.62, 0.47, 0.3, 1], "depth": 40},
+                                         {"type": "UIButton", "_comment": "catches the taps that miss the tabs",
+                                          "size": [width, 560], "depth": 40}],
+                          "children": children}]}
+
+
+def world_board(name, pos, yaw, path="HUD/CaseBoard", comment=None):
+    """The board on a wall: a tap opens the on-screen board on its first tab."""
+    o = {"name": name, "position": list(pos), "rotation": [0, yaw, 0], "layer": "Interactable",
+         "components": [{"type": "BoxCollider", "size": [2.0, 1.2, 0.3]},
+                        {"type": "ShowHide", "target": path + "/Panel"},
+                        {"type": "TapBinding", "onTapped": [{"op": "Show"}, {"target": path, "op": "Z1"}]}],
+         "children": [
+             {"name": "Cork", "scale": [2.0, 1.2, 0.05], "components": [mesh("Cube", (0.5, 0.36, 0.22, 1))]},
+             {"name": "Paper1", "position": [-0.6, 0.25, -0.04], "scale": [0.3, 0.38, 0.01], "components": [mesh("Cube", (0.85, 0.84, 0.8, 1), emission=(0.1, 0.1, 0.1, 1))]},
+             {"name": "Paper2", "position": [-0.1, 0.3, -0.04], "scale": [0.28, 0.34, 0.01], "components": [mesh("Cube", (0.8, 0.8, 0.78, 1), emission=(0.1, 0.1, 0.1, 1))]},
+             {"name": "Paper3", "position": [0.45, 0.2, -0.04], "scale": [0.3, 0.4, 0.01], "components": [mesh("Cube", (0.82, 0.8, 0.76, 1), emission=(0.1, 0.1, 0.1, 1))]},
+             {"name": "Map", "position": [0.2, -0.3, -0.04], "scale": [0.9, 0.45, 0.01], "components": [mesh("Cube", (0.75, 0.72, 0.55, 1), emission=(0.08, 0.08, 0.05, 1))]},
+             {"name": "String", "position": [0, 0.05, -0.05], "rotation": [0, 0, 20], "scale": [1.3, 0.015, 0.01], "components": [mesh("Cube", (0.7, 0.05, 0.05, 1), emission=(0.3, 0.0, 0.0, 1))]}]}
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def collectable(name, n, pos, path, read_msg, notebook="HUD/Notebook", comment=None):
+    """Collectable note N: picked up (ZapiskaN), its entry on the notebook's board, its text read on screen."""
+    entry = notebook + "/Book/Board/ZamOK3/Zapiska%d" % n
+    o = {"prefab": "note_collectable", "name": name, "position": list(pos),
+         "components": [{"type": "Zapiska%d" % n, "ZP": path, "RasZPRU": entry, "RasZPENG": entry,
+                         "touchSound": "page_turn", "Sound": notebook},
+                        {"type": "ShowHide", "target": read_msg}],
+         "overrides": {".": {"TapBinding": {"onTapped": [{"op": "Show"}, {"op": "Picap"}]}}}}
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+def ground(objects, name, x0, x1, z0, z1, color=(0.34, 0.35, 0.28, 1), tex="#noise"):
+    w, d = x1 - x0, z1 - z0
+    objects.append(box(name, ((x0 + x1) / 2, -0.1, (z0 + z1) / 2), (w, 0.2, d), color, tex, (w / 6, d / 6),
+                       layer="Walls", nav=True))
+
+
+def fence(objects, name, x0, z0, x1, z1, height=1.4):
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    w, d = max(abs(x1 - x0), 0.12), max(abs(z1 - z0), 0.12)
+    objects.append({"name": name, "position": [cx, height / 2, cz], "scale": [w, height, d], "layer": "Walls",
+                    "components": [mesh("Cube", (0.18, 0.15, 0.12, 1), "intro_wood", (max(w, d) / 2, 1)),
+                                   {"type": "BoxCollider", "size": [1, 2.6 / height, 1], "center": [0, (2.6 / height - 1) / 2, 0]}]})
+
+
+def shadow(name, clip, pos, comment):
+    """A stand-in threat: a dark figure on a looping round whose touch takes half the player's health."""
+    return figure(name, pos, comment=comment, components=[
+        {"type": "Animation", "clip": clip, "wrapMode": "loop"},
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 2, 1.1], "center": [0, 1, 0]},
+        {"type": "TriggerBinding", "onEnter": [{"target": "/Player", "op": "Damage", "arg": 0.5},
+                                               {"op": "playSound"}]},
+        {"type": "AudioSource", "clip": "hit_thud", "playOnAwake": False, "spatial": False}])
+
+
+def notebook(notes_en, notes_ru, entries, exit_target="/NotebookExit"):
+    """The notebook with the level's notes page and its note entries' texts: entries {n: (en, ru)}."""
+    ov = {"Book/ExitPanel/Yes": {"ShowHide": {"target": exit_target}},
+          "Book/Notes/Text/ENG": {"UILabel": {"text": notes_en}},
+          "Book/Notes/Text/RU": {"UILabel": {"text": notes_ru}}}
+    for n, (en, ru) in entries.items():
+        ov["Book/Board/ZamOK3/Zapiska%d/ENG" % n] = {"UILabel": {"text": en}}
+        ov["Book/Board/ZamOK3/Zapiska%d/RU" % n] = {"UILabel": {"text": ru}}
+    return {"prefab": "notebook", "overrides": ov}
+
+
+def level_tail(win_type, win_fields, menu_exit, death_exit, next_name, comment_win):
+    """The level's exits: its win (with the camera saved beside it), the notebook's way to the menu, and
+    the death exit to "Dead"."""
+    return [
+        {"name": "LevelEnd", "active": False, "_comment": comment_win,
+         "components": [dict({"type": win_type}, **win_fields),
+                        {"type": "AudioSource", "clip": "raven_caw", "spatial": False, "volume": 0.8}]},
+        {"name": "SaveCamera", "active": False,
+         "_comment": "Shown with LevelEnd: keeps the camera's batteries and time for %s." % next_name,
+         "components": [{"type": "SaveData"}]},
+        {"name": "NotebookExit", "active": False,
+         "_comment": "The notebook's exit panel (and the pause menu's exit): the way to the main menu.",
+         "components": [{"type": menu_exit, "Play": "Player", "NGUI": "HUD"}]},
+        {"name": "DeathExit", "active": False, "tag": "DeathExit",
+         "_comment": "Shown by the player's death: the way to the game-over scene.",
+         "components": [{"type": death_exit}]},
+    ]

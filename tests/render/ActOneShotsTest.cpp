@@ -1,6 +1,6 @@
-// Pictures of "Level1"'s key moments at a phone's landscape size, taken as `nightreel --screenshot`
+// Pictures of the first act's key moments ("Level1", "Level2"), taken as `nightreel --screenshot`
 // takes them (a scenario script plays the shipped scene while an offscreen renderer draws), saved
-// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png for a person to look at. The
+// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png, level2_*.png for a person to look at. The
 // checks are what a player would complain about first: a black screen, an unreadable board, a film
 // with the touch controls over it, a recording that does not show what only the tape sees.
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@ int countPixels(const Image& img, Box b, F pass) {
     return n;
 }
 
+bool bright(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 180; }
 bool dark(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b < 70; }
 
 // Plays `script` against the shipped data and returns the frame at game time `at`.
@@ -109,6 +110,41 @@ TEST(Level1Shots, FootprintsOnTape) {
     ASSERT_FALSE(img.empty());
     EXPECT_GT(countPixels(img, Box{300, 400, 680, 320}, [](int r, int g, int b) { return g > 200 && g > r + 40; }), 200)
         << "footprints";
+}
+
+// "Level2"'s film: the camera goes round Max at the sanatorium's gate.
+TEST(Level2Shots, TheFilmAtTheGate) {
+    Image img = shoot("level2_film", 6, "prefs set-int NewLeng 2\nstart Level2\nadvance 8\nexpect active Film/Max yes\n");
+    ASSERT_FALSE(img.empty());
+    PixelStats all = gfx::measure(img);
+    EXPECT_GT(luma(all), 10) << "the courtyard by moonlight";
+    // Max stands dark against the lit ground in the middle of the picture.
+    EXPECT_GT(countPixels(img, Box{500, 300, 280, 300}, dark), 8000) << "Max";
+    EXPECT_GT(all.lumaStdDev, 12);
+}
+
+// The doctor's computer asks for its disk: the dialog is written over the office.
+TEST(Level2Shots, TheComputerAsksForTheDisk) {
+    Image img = shoot("level2_computer", 17,
+                      "prefs set-int NewLeng 2\nstart Level2\nadvance 15\nmove Player -8.5 0 21.5\ncall Player SetYaw -150\n"
+                      "frames 2\ntap Story/Computer\nadvance 3\nexpect active HUD/Computer/Start/ENG yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(countPixels(img, Box{380, 205, 520, 70}, bright), 1500) << "the computer's dialog";
+    EXPECT_GT(luma(gfx::measure(img)), 20) << "the lit office";
+}
+
+// Recording in the ward, in Russian: on tape the patients still lie in their beds.
+TEST(Level2Shots, PatientsOnTapeInRussian) {
+    Image img = shoot("level2_ward_ru", 20,
+                      "prefs set-int NewLeng 1\nprefs set-int BatteryCount 1\nprefs set-float BatteryCharge 200\nstart Level2\n"
+                      "advance 15\nset-active Doors/WardGrate off\nmove Player 0 0 27\nframes 2\ntap Doors/WardDoor/Leaf/Panel\n"
+                      "advance 1.5\nmove Player 0 0 29.5\ncall Player SetYaw 30\nframes 2\ntap Player/CineCamera/Overlay/Record\n"
+                      "advance 4\nexpect active Story/OnTape yes\nexpect active HUD/Captions/Text1/RU yes\n");
+    ASSERT_FALSE(img.empty());
+    auto green = [](int r, int g, int b) { return g > 90 && g > r + 30 && g > b + 30; };
+    EXPECT_GT(countPixels(img, Box{0, 150, 1280, 500}, green), 150000) << "night vision";
+    auto red = [](int r, int g, int b) { return r > 170 && g < 110 && b < 110; };
+    EXPECT_GT(countPixels(img, Box{560, 76, 160, 40}, red), 150) << "REC";
 }
 
 }  // namespace
