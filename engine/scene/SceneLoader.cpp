@@ -325,11 +325,30 @@ struct Builder {
     }
 
     void fillComponent(Component* c, const json& jc, Handle base, const std::string& file, const std::string& where) {
+        fillFields(c, jc, "", base, file, where);
+    }
+
+    // A field named "group.field" belongs to a settings record (the AI's groups): scene data may
+    // write it flat or as {"group": {"field": value}}.
+    static bool hasRecord(const TypeInfo& t, const std::string& prefix) {
+        for (const TypeInfo* b = &t; b; b = b->base)
+            for (auto& f : b->fields)
+                if (f.name.size() > prefix.size() && f.name.compare(0, prefix.size(), prefix) == 0) return true;
+        return false;
+    }
+
+    void fillFields(Component* c, const json& jc, const std::string& prefix, Handle base, const std::string& file,
+                    const std::string& where) {
         for (auto& [k, v] : jc.items()) {
             if (k == "type" || k == "_comment" || k == "//") continue;
-            const FieldInfo* f = c->type().field(k);
+            const std::string name = prefix + k;
+            const FieldInfo* f = c->type().field(name);
+            if (!f && v.is_object() && prefix.size() < 256 && hasRecord(c->type(), name + ".")) {
+                fillFields(c, v, name + ".", base, file, where + "/" + k);
+                continue;
+            }
             if (!f) {
-                error(file, where + "/" + k, "type " + c->type().name + " has no field \"" + k + "\"");
+                error(file, where + "/" + k, "type " + c->type().name + " has no field \"" + name + "\"");
                 continue;
             }
             assignField(c, *f, v, base, file, where + "/" + k);
