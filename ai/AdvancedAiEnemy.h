@@ -152,9 +152,11 @@ public:
     bool showHideProp() const { return showHide; }
     int enemyCount() const { return int(enemies.size()); }
 
-private:
+    // The two outcomes of a view test.
     void targetHidden();
     void targetSeen();
+
+private:
     void engage(Object* opponent);
     void approach(Object* opponent);
     void offMeshStep();
