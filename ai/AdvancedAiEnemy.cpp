@@ -13,7 +13,7 @@ namespace nr {
 
 namespace {
 using Self = AdvancedAiEnemy;
-const TypeInfo& kRegistered = reg::registerType<AdvancedAiEnemy>("Behaviour", ai::join({
+const TypeInfo& kRegistered = reg::registerType<AdvancedAiEnemy>("GameBehaviour", ai::join({
     {NR_FIELD(alerted)},
     ai::record<&Self::animationParameters>("animationParameters"),
     ai::record<&Self::animations>("animations"),

@@ -25,13 +25,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
 class Animation;
 
-class AdvancedAiEnemy : public Behaviour {
+class AdvancedAiEnemy : public GameBehaviour {
     NR_TYPE(AdvancedAiEnemy)
 public:
     enum attackM { Melee = 0, Ranged = 1, Melee_Ranged = 2 };

@@ -9,7 +9,7 @@
 
 namespace nr {
 
-NR_REGISTER(ExampleGUI, "Behaviour",
+NR_REGISTER(ExampleGUI, "GameBehaviour",
     NR_FIELD(bot), NR_FIELD(bot2), NR_FIELD(bot2Health), NR_FIELD(botHealth), NR_FIELD(companion),
     NR_FIELD(companionHealth), NR_FIELD(defender), NR_FIELD(player), NR_FIELD(playerHealth))
 

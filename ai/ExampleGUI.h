@@ -1,11 +1,11 @@
 #pragma once
 // The AI demo's overlay: the health of the two dummy enemies, the defender, the companion and the
 // player, with the instructions for each and a notice when one of them is dead.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ExampleGUI : public Behaviour {
+class ExampleGUI : public GameBehaviour {
     NR_TYPE(ExampleGUI)
 public:
     ObjectRef bot, bot2;

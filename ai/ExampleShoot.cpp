@@ -8,7 +8,7 @@
 
 namespace nr {
 
-NR_REGISTER(ExampleShoot, "Behaviour",
+NR_REGISTER(ExampleShoot, "GameBehaviour",
     NR_REQUIRED(bulletPrefab), NR_FIELD(bulletSpeed), NR_FIELD(damageAmount), NR_FIELD(decalsDestructionTime),
     NR_FIELD(impactFxDestructionTime), NR_FIELD(player), NR_FIELD(playerHealth), NR_FIELD(projecitleImpactFx),
     NR_FIELD(projectileDecal), NR_FIELD(projectileImpactSfx), NR_OP(Shoot))
@@ -23,7 +23,7 @@ void ExampleShoot::update() {
 }
 
 void ExampleShoot::Shoot() {
-    if (!required(bulletPrefab, "bulletPrefab")) return;
+    if (!need(bulletPrefab)) return;
     Object& self = object();
     Object* pro = self.scene().instantiate(*bulletPrefab.get(), self.position(), self.rotation());
     if (!pro) return;

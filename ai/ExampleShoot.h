@@ -3,11 +3,11 @@
 // bullet from this object along its forward direction while the player lives. The bullets carry
 // no target and no message name, so they deliver "GotHit" to AIs and leave decals elsewhere.
 #include "ai/AiRecords.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class ExampleShoot : public Behaviour {
+class ExampleShoot : public GameBehaviour {
     NR_TYPE(ExampleShoot)
 public:
     TemplateRef bulletPrefab;

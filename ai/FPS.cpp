@@ -7,7 +7,7 @@
 
 namespace nr {
 
-NR_REGISTER(FPS, "Behaviour", NR_FIELD(accum), NR_FIELD(frames), NR_FIELD(timeleft), NR_FIELD(updateInterval),
+NR_REGISTER(FPS, "GameBehaviour", NR_FIELD(accum), NR_FIELD(frames), NR_FIELD(timeleft), NR_FIELD(updateInterval),
     NR_FIELD(fpsText))
 
 void FPS::onStart() {

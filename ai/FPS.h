@@ -3,12 +3,12 @@
 // the allies' command hint at the bottom of the screen.
 #include <string>
 
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 #include "engine/ui/Widgets.h"
 
 namespace nr {
 
-class FPS : public Behaviour {
+class FPS : public GameBehaviour {
     NR_TYPE(FPS)
 public:
     float accum = 0;

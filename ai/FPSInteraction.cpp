@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(FPSInteraction, "Behaviour", NR_FIELD(pushPower))
+NR_REGISTER(FPSInteraction, "GameBehaviour", NR_FIELD(pushPower))
 
 // The motor moves in frame step 7, so its touches are read after it.
 void FPSInteraction::lateUpdate() {

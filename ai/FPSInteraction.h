@@ -2,11 +2,11 @@
 // The player pushes loose objects it walks into: the body of a collider the character controller
 // touched during its last move gets the move's horizontal direction times `pushPower`, unless the
 // body is kinematic or the player steps down onto it.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class FPSInteraction : public Behaviour {
+class FPSInteraction : public GameBehaviour {
     NR_TYPE(FPSInteraction)
 public:
     float pushPower = 2;

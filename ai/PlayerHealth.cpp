@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(PlayerHealth, "Behaviour", NR_FIELD(health), NR_OP(SubtractHealth))
+NR_REGISTER(PlayerHealth, "GameBehaviour", NR_FIELD(health), NR_OP(SubtractHealth))
 
 void PlayerHealth::update() {
     if (health > 0) return;

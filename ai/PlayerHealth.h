@@ -2,11 +2,11 @@
 // A minimal health for the player: the AIs' default damage message "SubtractHealth" lowers it.
 // At 0 or below, at its next frame, the player becomes a dead player (layer "DeadPlayer"), its
 // motor stops taking control and the controller kit's death handling takes the level's death exit.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class PlayerHealth : public Behaviour {
+class PlayerHealth : public GameBehaviour {
     NR_TYPE(PlayerHealth)
 public:
     float health = 100;

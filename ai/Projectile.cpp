@@ -10,13 +10,13 @@
 
 namespace nr {
 
-NR_REGISTER(Projectile, "Behaviour",
+NR_REGISTER(Projectile, "GameBehaviour",
     NR_FIELD(ImpactFxDestructionTime), NR_FIELD(damage), NR_FIELD(damageMethodName), NR_FIELD(decalSwitch),
     NR_FIELD(decalsDestructionTime), NR_FIELD(destroySwitch), NR_FIELD(destructionTime), NR_FIELD(impact),
     NR_FIELD(impactFxSwitch), NR_FIELD(playSwitch), NR_FIELD(projectileDecal), NR_FIELD(projectileImpactFx),
     NR_FIELD(projectileImpactSfx))
 
-NR_REGISTER(DecalsAutoDestruct, "Behaviour", NR_FIELD(destructionTime))
+NR_REGISTER(DecalsAutoDestruct, "GameBehaviour", NR_FIELD(destructionTime))
 
 bool Projectile::carriesAi(Object& o) {
     static constexpr const char* kAi[] = {"AdvancedAiEnemy", "AdvancedAiCompanion", "AdvancedAiDefender",

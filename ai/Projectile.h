@@ -4,11 +4,11 @@
 // small decal, spawns its impact effect and plays its impact sound, then goes. It lives at most
 // `destructionTime` seconds. Projectiles ignore one another and trigger volumes.
 #include "ai/AiRecords.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class Projectile : public Behaviour {
+class Projectile : public GameBehaviour {
     NR_TYPE(Projectile)
 public:
     float ImpactFxDestructionTime = 2;  // handed over by the shooters, not used here
@@ -34,7 +34,7 @@ public:
 };
 
 // Removes its object `destructionTime` seconds after it starts.
-class DecalsAutoDestruct : public Behaviour {
+class DecalsAutoDestruct : public GameBehaviour {
     NR_TYPE(DecalsAutoDestruct)
 public:
     float destructionTime = 10;

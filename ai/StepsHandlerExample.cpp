@@ -6,7 +6,7 @@
 
 namespace nr {
 
-NR_REGISTER(StepsHandlerExample, "Behaviour",
+NR_REGISTER(StepsHandlerExample, "GameBehaviour",
     NR_FIELD(charMot), NR_FIELD(displacement), NR_FIELD(iniBackSpeed), NR_FIELD(iniForSpeed), NR_FIELD(iniSideSpeed),
     NR_FIELD(lastPos), NR_FIELD(slowBackSpeed), NR_FIELD(slowForSpeed), NR_FIELD(slowSideSpeed))
 

@@ -3,11 +3,11 @@
 // stay silent, so the enemies that listen for the player's sounds do not hear it; walking
 // normally plays the footstep sound on the player's audio source.
 #include "engine/kit/CharacterMotor.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class StepsHandlerExample : public Behaviour {
+class StepsHandlerExample : public GameBehaviour {
     NR_TYPE(StepsHandlerExample)
 public:
     Ref<CharacterMotor> charMot;
