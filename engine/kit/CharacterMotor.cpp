@@ -190,14 +190,46 @@ void CharacterMotor::step(float dt) {
     }
 }
 
+// The capsule's part above the step height, as an upright cylinder: what walls stop, with a flat
+// bottom so that a ledge is a wall exactly when it rises above the step height. Lower ledges are
+// the ground probe's to climb, as stairs are.
+CharacterMotor::Capsule CharacterMotor::upper(const Capsule& c) const {
+    float lift = std::clamp(stepOffset + 0.05f, 0.0f, std::max(0.0f, c.height - 2 * c.radius));
+    return {c.radius, c.height - lift, Vec3{0, lift * 0.5f, 0}};
+}
+
 void CharacterMotor::slideHorizontally(Vec3& center, Vec3 delta, const Capsule& c) {
-    float len = delta.length();
-    // Sub-steps shorter than the radius: the axis never crosses a thin wall in one of them.
-    int n = std::clamp(int(std::ceil(len / (c.radius * 0.5f))), 1, 32);
-    Vec3 sub = delta / float(n);
-    for (int i = 0; i < n; ++i) {
-        center += sub;
-        for (int k = 0; k < 3 && pushOutOfWalls(center, c); ++k) {}
+    phys::PhysicsWorld* w = Physics::world();
+    if (!w) {
+        center += delta;
+        return;
+    }
+    const Capsule u = upper(c);
+    const uint32_t mask = w->collisionMask(object().layer());
+    const phys::BodyId self = ownBody();
+    // Out of anything that moved into the capsule since the last step (a door swinging shut).
+    for (int k = 0; k < 3 && pushOutOfWalls(center, c); ++k) {}
+    // Collide and slide: sweep the whole remaining move, stop a skin short of what it meets, and
+    // go on with what is left of the move along that wall.
+    Vec3 remaining{delta.x, 0, delta.z};
+    for (int i = 0; i < 4; ++i) {
+        float len = remaining.length();
+        if (len < 1e-6f) break;
+        Vec3 dir = remaining / len;
+        phys::RayHit hit;
+        Vec3 from = center + u.centerOffset;
+        if (!w->sweep(from, from + remaining, u.radius, u.height, mask, self, &hit, true)) {
+            center += remaining;
+            break;
+        }
+        float advance = std::max(0.0f, hit.distance - kSkin);
+        center += dir * advance;
+        Vec3 nh = Vec3{hit.normal.x, 0, hit.normal.z}.normalized();
+        if (nh.lengthSq() == 0) break;  // met from above or below: nothing to slide along
+        touch(hit, moveDir_);
+        remaining = dir * (len - advance);
+        float into = dot(remaining, nh);
+        if (into < 0) remaining -= nh * into;
     }
 }
 
@@ -226,55 +258,67 @@ void CharacterMotor::touch(const phys::RayHit& hit, Vec3 dir) {
     touched_.push_back({Ref<Collider>(col), hit.point, hit.normal, dir});
 }
 
+phys::BodyId CharacterMotor::ownBody() const {
+    Collider* c = object().get<CharacterController>();
+    if (!c) c = object().get<Collider>();
+    return c ? c->body() : phys::BodyId{};
+}
+
 float CharacterMotor::groundBelow(Vec3 center, const Capsule& c, float reach, phys::RayHit& ground) const {
+    phys::PhysicsWorld* w = Physics::world();
+    if (!w) return -INFINITY;
     const float cosLimit = std::cos(std::clamp(slopeLimit, 0.0f, 89.0f) * kDeg2Rad);
-    const float o = c.radius * 0.7f;
-    const Vec3 probes[5] = {{0, 0, 0}, {o, 0, 0}, {-o, 0, 0}, {0, 0, o}, {0, 0, -o}};
+    // A ball of the feet's width dropped from the capsule's middle finds the highest ground under
+    // the feet in one query.
+    const float r = c.radius * 0.7f;
+    phys::RayHit hit;
+    if (!w->sweep(center, center - Vec3{0, reach - r, 0}, r, 0, w->collisionMask(object().layer()), ownBody(), &hit)) {
+        return -INFINITY;
+    }
+    if (hit.normal.y >= cosLimit) {
+        ground = hit;
+        return hit.point.y;
+    }
+    // The ball met an edge (its normal leans): the surface there is read by a ray just past the
+    // edge, away from the capsule's axis, and straight below the axis.
+    Vec3 out = Vec3{hit.point.x - center.x, 0, hit.point.z - center.z};
+    out = out.lengthSq() > 1e-12f ? out.normalized() * 0.01f : Vec3{};
     float best = -INFINITY;
-    for (const Vec3& p : probes) {
-        phys::RayHit hit;
-        if (!cast(center + p, -Vec3::up(), reach, hit)) continue;
-        if (hit.normal.y < cosLimit) continue;
-        if (hit.point.y > best) {
-            best = hit.point.y;
-            ground = hit;
+    for (Vec3 at : {Vec3{hit.point.x, center.y, hit.point.z} + out, center}) {
+        phys::RayHit h;
+        if (!cast(at, -Vec3::up(), reach, h) || h.normal.y < cosLimit) continue;
+        if (h.point.y > best) {
+            best = h.point.y;
+            ground = h;
         }
     }
     return best;
 }
 
 bool CharacterMotor::pushOutOfWalls(Vec3& center, const Capsule& c) {
-    static constexpr int kDirs = 8;
-    static const float kReach = 1.0f / std::cos(kPi / kDirs);  // covers the gaps between the rays
+    phys::PhysicsWorld* w = Physics::world();
+    if (!w) return false;
+    const Capsule u = upper(c);
+    hits_.clear();
+    if (!w->penetrations(center + u.centerOffset, u.radius, u.height, w->collisionMask(object().layer()), ownBody(), hits_, true))
+        return false;
+    // The deepest wall first; a step's top or a ramp (walkable) is the ground probe's.
     const float cosLimit = std::cos(std::clamp(slopeLimit, 0.0f, 89.0f) * kDeg2Rad);
-    const float half = c.height * 0.5f;
-    const float feet = center.y - half;
-    const float top = center.y + half;
-    float heights[3] = {std::min(feet + stepOffset + 0.05f, center.y), center.y, std::max(top - c.radius, center.y)};
-    float worst = 1e-4f;
+    const phys::RayHit* worst = nullptr;
     Vec3 push;
-    phys::RayHit wall;
-    for (float y : heights) {
-        for (int i = 0; i < kDirs; ++i) {
-            float a = 2 * kPi * float(i) / kDirs;
-            Vec3 u{std::sin(a), 0, std::cos(a)};
-            phys::RayHit hit;
-            if (!cast({center.x, y, center.z}, u, c.radius * kReach + kSkin, hit)) continue;
-            if (hit.normal.y >= cosLimit) continue;  // a ramp or a step top: the ground probe's
-            Vec3 nh = Vec3{hit.normal.x, 0, hit.normal.z}.normalized();
-            if (nh.lengthSq() == 0) continue;
-            float away = hit.distance * std::max(0.0f, -dot(u, nh));  // axis to the wall's plane
-            float depth = c.radius - away;
-            if (depth > worst) {
-                worst = depth;
-                push = nh * depth;
-                wall = hit;
-            }
+    for (const phys::RayHit& h : hits_) {
+        if (h.normal.y >= cosLimit) continue;
+        Vec3 nh = Vec3{h.normal.x, 0, h.normal.z};
+        float l = nh.length();
+        if (l < 1e-6f || h.distance < 1e-4f) continue;
+        if (!worst || h.distance > worst->distance) {
+            worst = &h;
+            push = nh / l * (h.distance / l + kSkin);
         }
     }
-    if (push.lengthSq() == 0) return false;
+    if (!worst) return false;
     center += push;
-    touch(wall, moveDir_);
+    touch(*worst, moveDir_);
     return true;
 }
 

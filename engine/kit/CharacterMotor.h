@@ -1,9 +1,12 @@
 #pragma once
 // The player's body: a kinematic capsule (CharacterController) moved by a character motor.
 //
-// The motor walks the capsule over the physics world with ray probes: it keeps the capsule out of
-// walls (sliding along them), stands it on walkable ground, climbs and descends steps up to
-// `stepOffset`, falls with `gravity` and jumps when asked. Speeds are the largest in each
+// The motor walks the capsule over the physics world with Bullet's convex sweeps: the part of the
+// capsule above the step height is swept along the move and slides along the walls it meets (a
+// contact test first pushes it out of anything that moved into it); a ball of the feet's width
+// dropped from the middle stands it on walkable ground, climbs and descends steps up to
+// `stepOffset`; it falls with `gravity` and jumps when asked. Standing still in an unchanged world
+// it queries nothing. Speeds are the largest in each
 // direction of the object's own frame; a move between them follows an ellipse (so diagonal
 // walking is neither faster nor slower than the two speeds it mixes). The controller sets the
 // wish for this frame; the kit's system moves every motor once a frame after the per-frame hooks,
@@ -80,6 +83,8 @@ private:
     void touch(const phys::RayHit& hit, Vec3 moveDirection);
     void slideHorizontally(Vec3& center, Vec3 delta, const Capsule& c);
     bool pushOutOfWalls(Vec3& center, const Capsule& c);
+    Capsule upper(const Capsule& c) const;
+    phys::BodyId ownBody() const;
 
     Vec2 wish_;
     float speedScale_ = 1;

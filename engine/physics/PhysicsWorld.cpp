@@ -1208,3 +1208,149 @@ bool PhysicsWorld::checkSphere(Vec3 center, float radius, uint32_t mask, QueryTr
 }
 
 }  // namespace nr::phys
+
+// [SECTION] sweeps ---------------------------------------------------------------------------------
+namespace nr::phys {
+
+namespace {
+// The shape a sweep or a contact test moves: cached per size (the player's capsule keeps its size).
+struct ProbeShapes {
+    btSphereShape sphere{1};
+    std::unique_ptr<btCapsuleShape> capsule;
+    std::unique_ptr<btCylinderShape> cylinder;
+    float capR = -1, capH = -1, cylR = -1, cylH = -1;
+    btConvexShape* get(float r, float h, bool flat) {
+        if (h <= 0) {
+            sphere.setUnscaledRadius(r);
+            return &sphere;
+        }
+        if (flat) {
+            if (!cylinder || r != cylR || h != cylH) {
+                cylinder = std::make_unique<btCylinderShape>(btVector3(r, h * 0.5f, r));
+                cylR = r;
+                cylH = h;
+            }
+            return cylinder.get();
+        }
+        if (!capsule || r != capR || h != capH) {
+            capsule = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2 * r));
+            capR = r;
+            capH = h;
+        }
+        return capsule.get();
+    }
+};
+ProbeShapes& probeShapes() {
+    static ProbeShapes p;
+    return p;
+}
+}  // namespace
+
+// Which bodies a sweep or contact test sees: solid, enabled, on the mask, not the one left out.
+struct QueryFilter {
+    const PhysicsWorld::Impl* w;
+    uint32_t mask;
+    int ignore;
+    bool accepts(const btCollisionObject* o) const {
+        int slot = o->getUserIndex();
+        if (slot < 0 || slot == ignore || size_t(slot) >= w->bodies.size()) return false;
+        const Body& b = w->bodies[size_t(slot)];
+        return b.alive && b.enabled && !b.trigger && b.layer >= 0 && b.layer < 32 && ((mask >> b.layer) & 1u);
+    }
+};
+
+bool PhysicsWorld::sweep(Vec3 from, Vec3 to, float radius, float height, uint32_t mask, BodyId ignore,
+                         RayHit* hit, bool flatEnds) const {
+    if (!finite(from) || !finite(to) || !(radius > 0) || mask == 0) return false;
+    Vec3 d = to - from;
+    float len = d.length();
+    if (len < 1e-7f) return false;
+    impl_->optimizeIfNeeded();
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        QueryFilter f;
+        Callback(const btVector3& a, const btVector3& b, QueryFilter q) : ClosestConvexResultCallback(a, b), f(q) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return f.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+    };
+    int ig = impl_->get(ignore) ? int(ignore.index - 1) : -1;
+    Callback cb(bt(from), bt(to), QueryFilter{impl_.get(), mask, ig});
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(bt(from));
+    b.setOrigin(bt(to));
+    impl_->world.convexSweepTest(probeShapes().get(radius, height, flatEnds), a, b, cb, 0);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        int slot = cb.m_hitCollisionObject->getUserIndex();
+        hit->body = impl_->idOf(uint32_t(slot));
+        hit->user = impl_->bodies[size_t(slot)].user;
+        hit->point = fromBt(cb.m_hitPointWorld);
+        hit->normal = fromBt(cb.m_hitNormalWorld).normalized();
+        hit->distance = cb.m_closestHitFraction * len;
+    }
+    return true;
+}
+
+int PhysicsWorld::penetrations(Vec3 center, float radius, float height, uint32_t mask, BodyId ignore,
+                               std::vector<RayHit>& out, bool flatEnds) const {
+    if (!finite(center) || !(radius > 0) || mask == 0) return 0;
+    impl_->optimizeIfNeeded();
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        QueryFilter f;
+        const PhysicsWorld::Impl* w;
+        std::vector<RayHit>* out;
+        size_t first;
+        explicit Callback(QueryFilter q) : f(q) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return f.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) override {
+            float depth = -float(cp.getDistance());
+            if (depth <= 0) return 0;
+            // The probe may come as either side; the normal points from B to A.
+            bool probeIsA = a->getCollisionObject()->getUserIndex() < 0;
+            const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+            Vec3 n = fromBt(cp.m_normalWorldOnB);
+            if (!probeIsA) n = n * -1.0f;
+            uint32_t slot = uint32_t(other->getUserIndex());
+            for (size_t i = first; i < out->size(); ++i)
+                if ((*out)[i].body.index == slot + 1) {
+                    if (depth > (*out)[i].distance) {
+                        (*out)[i].distance = depth;
+                        (*out)[i].normal = n;
+                        (*out)[i].point = fromBt(probeIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+                    }
+                    return 0;
+                }
+            RayHit h;
+            h.body = {slot + 1, w->bodies[slot].generation};
+            h.user = w->bodies[slot].user;
+            h.normal = n;
+            h.point = fromBt(probeIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+            h.distance = depth;
+            out->push_back(h);
+            return 0;
+        }
+    };
+    int ig = impl_->get(ignore) ? int(ignore.index - 1) : -1;
+    Callback cb(QueryFilter{impl_.get(), mask, ig});
+    cb.w = impl_.get();
+    cb.out = &out;
+    cb.first = out.size();
+    btCollisionObject& probe = impl_->probe;
+    btCollisionShape* before = probe.getCollisionShape();
+    probe.setCollisionShape(probeShapes().get(radius, height, flatEnds));
+    probe.setUserIndex(-1);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(center));
+    probe.setWorldTransform(t);
+    impl_->world.contactTest(&probe, cb);
+    probe.setCollisionShape(before);
+    return int(out.size() - cb.first);
+}
+
+}  // namespace nr::phys

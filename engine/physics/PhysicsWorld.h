@@ -287,6 +287,17 @@ public:
                       QueryTriggers triggers = QueryTriggers::Hit) const;
     bool checkSphere(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers = QueryTriggers::Hit) const;
 
+    // An upright capsule (total `height`, Y axis; with `flatEnds` a cylinder) or, with height 0, a
+    // sphere, swept from `from` to `to` (centres). The first body on `mask` it meets, trigger
+    // volumes and `ignore` left out; the hit's distance is how far the centre got. Bullet's convex
+    // sweep, one query.
+    bool sweep(Vec3 from, Vec3 to, float radius, float height, uint32_t mask, BodyId ignore, RayHit* hit,
+               bool flatEnds = false) const;
+    // How deep the same shape at `center` sits in the solid bodies on `mask` (trigger volumes and
+    // `ignore` left out): each body's deepest contact, its normal pointing out of the body. Appends.
+    int penetrations(Vec3 center, float radius, float height, uint32_t mask, BodyId ignore,
+                     std::vector<RayHit>& out, bool flatEnds = false) const;
+
     struct Impl;
 
 private:
