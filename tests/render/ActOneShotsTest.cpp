@@ -1,6 +1,6 @@
-// Pictures of the first act's key moments ("Level1", "Level2"), taken as `nightreel --screenshot`
+// Pictures of the first act's key moments ("Level1" to "Level3"), taken as `nightreel --screenshot`
 // takes them (a scenario script plays the shipped scene while an offscreen renderer draws), saved
-// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png, level2_*.png for a person to look at. The
+// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png .. level3_*.png for a person to look at. The
 // checks are what a player would complain about first: a black screen, an unreadable board, a film
 // with the touch controls over it, a recording that does not show what only the tape sees.
 #include <gtest/gtest.h>
@@ -145,6 +145,21 @@ TEST(Level2Shots, PatientsOnTapeInRussian) {
     EXPECT_GT(countPixels(img, Box{0, 150, 1280, 500}, green), 150000) << "night vision";
     auto red = [](int r, int g, int b) { return r > 170 && g < 110 && b < 110; };
     EXPECT_GT(countPixels(img, Box{560, 76, 160, 40}, red), 150) << "REC";
+}
+
+// "Level3"'s doll scare: the scare camera at the playroom's door, the doll walking at it, then its face.
+TEST(Level3Shots, TheDollScare) {
+    const std::string walk = "prefs set-int NewLeng 2\nstart Level3\nadvance 11\nmove Player -7.3 0 23\nframes 2\n"
+                             "tap Doors/PlayroomDoor/Leaf/Panel\nadvance 1.5\nmove Player -10 0 23\nadvance 12\n"
+                             "expect active Story/Kukla3 yes\n";
+    Image far = shoot("level3_doll", 18, walk);
+    ASSERT_FALSE(far.empty());
+    auto pale = [](int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 90; };
+    EXPECT_GT(countPixels(far, Box{560, 300, 160, 120}, pale), 300) << "the doll's face across the playroom";
+    Image near = shoot("level3_doll_face", 22.6, walk);
+    ASSERT_FALSE(near.empty());
+    EXPECT_GT(countPixels(near, Box{480, 150, 320, 300}, pale), 20000) << "its face fills the picture";
+    EXPECT_GT(countPixels(near, Box{520, 200, 240, 80}, dark), 3000) << "its eyes";
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""Writes data/scenes/Level3.json: under the ward (story and map: docs/story.md, "Level3").
+
+Run it after changing the layout: python3 tools/levels/level3.py
+"""
+from levelkit import *  # noqa: F401,F403
+
+H = 2.6
+W = Walls("U", wall_tex="intro_plaster", wall_color=(0.5, 0.5, 0.46, 1))
+STONE = (0.42, 0.42, 0.4, 1)
+METAL = (0.3, 0.31, 0.33, 1)
+
+
+def room(name, x0, x1, z0, z1, tex="intro_tiles", color=(0.45, 0.45, 0.43, 1)):
+    W.floor(name, x0, x1, z0, z1, tex=tex, color=color, height=H)
+
+
+room("StairFoot", -2, 2, 0, 4)
+room("Tunnel", -1.5, 1.5, 4, 20)
+room("Boiler", 1.5, 9, 6, 14)
+room("Junction", -8, 8, 20, 26)
+room("Playroom", -16, -8, 18, 28, tex="intro_planks", color=(0.6, 0.55, 0.5, 1))
+room("Generator", 8, 16, 18, 28)
+room("Passage", -1.5, 1.5, 26, 40)
+
+W.wall_z(0, -2, 2, height=H)
+W.wall_x(-2, 0, 4, height=H)
+W.wall_x(2, 0, 4, height=H)
+W.wall_z(4, -2, -1.5, height=H)
+W.wall_z(4, 1.5, 2, height=H)
+W.wall_x(-1.5, 4, 20, height=H)
+W.wall_x(1.5, 4, 20, gaps=[(9.0, 10.06)], height=H)
+W.wall_z(6, 1.5, 9, height=H)
+W.wall_z(14, 1.5, 9, height=H)
+W.wall_x(9, 6, 14, height=H)
+W.wall_z(20, -8, -1.5, height=H)
+W.wall_z(20, 1.5, 8, height=H)
+W.wall_z(26, -8, -1.5, height=H)
+W.wall_z(26, 1.5, 8, height=H)
+W.wall_x(-8, 18, 28, gaps=[(22.5, 23.56)], height=H)
+W.wall_x(8, 18, 28, gaps=[(22.5, 23.56)], height=H)
+W.wall_z(18, -16, -8, height=H)
+W.wall_z(28, -16, -8, height=H)
+W.wall_x(-16, 18, 28, height=H)
+W.wall_z(18, 8, 16, height=H)
+W.wall_z(28, 8, 16, height=H)
+W.wall_x(16, 18, 28, height=H)
+W.wall_x(-1.5, 26, 40, height=H)
+W.wall_x(1.5, 26, 40, height=H)
+W.wall_z(40, -1.5, 1.5, height=H)
+
+# ---------------------------------------------------------------------------------------------
+furniture = [
+    {"name": "Stairs", "position": [0, 0, 0.9], "_comment": "The stairs up to the ward; the door at the top has shut.",
+     "children": [box("Step%d" % i, (0, 0.15 + 0.3 * i, 0.8 - 0.3 * i), (3.6, 0.3, 0.3), STONE, "intro_plaster", (2, 0.3))
+                  for i in range(6)]},
+    box("Boiler", (6.5, 1.2, 10), (2.4, 2.4, 2.4), (0.25, 0.22, 0.2, 1), mesh_name="Cylinder"),
+    box("BoilerPipe", (6.5, 2.45, 8), (0.3, 0.3, 4), METAL, collider=False),
+    box("Pipe1", (-1.3, 2.3, 12), (0.15, 0.15, 16), METAL, collider=False),
+    box("Pipe2", (1.3, 2.1, 12), (0.12, 0.12, 16), (0.35, 0.25, 0.2, 1), collider=False),
+    box("Terminal", (3.2, 0.8, 13.6), (1.2, 1.6, 0.5), (0.35, 0.37, 0.35, 1), comment="The boiler room's old control desk."),
+    box("CoalHeap", (3.5, 0.3, 7.2), (2.2, 0.6, 1.4), (0.08, 0.08, 0.08, 1)),
+    # the playroom
+    box("ToyChest", (-14.5, 0.35, 19), (1.4, 0.7, 0.8), (0.5, 0.3, 0.2, 1), "intro_wood", (1, 1)),
+    box("LittleTable", (-12, 0.3, 23), (1.2, 0.6, 1.2), (0.7, 0.6, 0.4, 1)),
+    box("LittleChair1", (-12, 0.2, 21.9), (0.4, 0.4, 0.4), (0.7, 0.3, 0.3, 1)),
+    box("LittleChair2", (-10.9, 0.2, 23), (0.4, 0.4, 0.4), (0.3, 0.5, 0.7, 1)),
+    box("Blocks", (-9.5, 0.15, 19.5), (0.3, 0.3, 0.3), (0.8, 0.7, 0.2, 1), collider=False),
+    box("Rocker", (-14.8, 0.45, 26.8), (0.6, 0.9, 1.2), (0.4, 0.3, 0.2, 1)),
+    box("Drawings", (-15.88, 1.5, 23), (0.04, 0.8, 2.4), (0.85, 0.8, 0.7, 1), collider=False, emission=(0.1, 0.1, 0.08, 1)),
+    # the generator room
+    box("Generator", (13.5, 0.7, 23), (2.0, 1.4, 3.0), (0.25, 0.3, 0.22, 1)),
+    box("Cables", (11, 0.05, 23), (3.0, 0.1, 0.4), (0.05, 0.05, 0.05, 1), collider=False),
+    box("Crates", (10, 0.5, 27), (1.5, 1.0, 1.0), (0.4, 0.32, 0.22, 1), "intro_wood", (1, 1)),
+]
+
+lights = [
+    flicker("StairLamp", (0, 2.3, 2), 1.3, rng=6),
+    light("TunnelLamp1", (0, 2.3, 7), 1.1, rng=6),
+    light("TunnelLamp2", (0, 2.3, 15), 0.9, rng=6),
+    light("BoilerGlow", (6.5, 0.6, 8.6), 1.6, color=(1.0, 0.45, 0.2, 1), rng=6, bulb=False,
+          extra=[{"type": "LightFlicker"}]),
+    light("JunctionLamp", (0, 2.3, 23), 1.2, rng=8),
+    light("PlayroomLamp", (-12, 2.3, 23), 1.2, color=(1.0, 0.85, 0.7, 1), rng=7),
+    light("GeneratorLamp", (12, 2.3, 23), 1.0, color=(0.8, 0.9, 1.0, 1), rng=7),
+    light("PassageLamp", (0, 2.3, 34), 0.8, color=(0.7, 0.8, 1.0, 1), rng=8),
+]
+
+doors = [
+    door("BoilerDoor", (1.5, 0, 10.06), 90, comment="Tunnel to the boiler room; opens into it."),
+    door("PlayroomDoor", (-8, 0, 22.5), -90, comment="Junction to the playroom; opens into it."),
+    locked_door("GeneratorLocked", (8, 0, 23.56), 90, "HUD/Messages/GenLocked",
+                comment="The generator room while the doll's key is missing."),
+    door("GeneratorDoor", (8, 0, 23.56), 90, active=False, comment="The generator room once the key is found."),
+]
+
+# The tunnel gate: the bars at the junction's north side, their lever in the generator room (VorotaOpen).
+gate = {"name": "Gate", "position": [0, 0, 26], "_comment": "The tunnel gate; its lever is in the generator room.",
+        "children": [{"name": "Bars", "layer": "Walls",
+                      "components": [{"type": "BoxCollider", "size": [3, 2.4, 0.2], "center": [0, 1.2, 0]},
+                                     {"type": "Animation", "playAutomatically": False},
+                                     {"type": "AudioSource", "playOnAwake": False, "minDistance": 3, "maxDistance": 40}],
+                      "children": [box("Bar%d" % i, (x, 1.2, 0), (0.06, 2.4, 0.06), METAL, collider=False, layer=None)
+                                   for i, x in enumerate([-1.3, -0.9, -0.5, -0.1, 0.3, 0.7, 1.1])] +
+                                  [box("Rail", (0, 2.2, 0), (3, 0.08, 0.08), METAL, collider=False, layer=None)]}]}
+
+# ---------------------------------------------------------------------------------------------
+write_clip("level3_IntroFlight", 7, [
+    {"property": "position", "keys": [{"t": 0, "v": [0, 2.2, 0.8]}, {"t": 3.5, "v": [0, 1.8, 9]}, {"t": 7, "v": [0.4, 1.5, 18.5]}]},
+    {"property": "rotation", "keys": [{"t": 0, "v": [25, 0, 0]}, {"t": 3.5, "v": [8, 20, 0]}, {"t": 7, "v": [2, -10, 0]}]}])
+write_clip("level3_DollWalk", 9.6, [
+    {"property": "position", "keys": [{"t": 0, "v": [-15, 0, 23]}, {"t": 2, "v": [-15, 0, 23]}, {"t": 9.6, "v": [-9.6, 0, 23]}]},
+    {"property": "rotation", "keys": [{"t": 0, "v": [0, 90, 0]}, {"t": 9.6, "v": [0, 90, 0]}]}])
+write_clip("level3_ShadowJunction", 12, [{"property": "position", "keys": [
+    {"t": 0, "v": [-6, 0, 21]}, {"t": 3, "v": [6, 0, 21]}, {"t": 6, "v": [6, 0, 25]}, {"t": 9, "v": [-6, 0, 25]},
+    {"t": 12, "v": [-6, 0, 21]}]}], wrap="loop")
+
+import json, os  # noqa: E402
+with open(os.path.join(DATA, "animators", "level3_Doll.json"), "w") as f:
+    f.write(json.dumps({"name": "level3_Doll", "states": [{"name": "Walk", "clip": "level3_DollWalk"}],
+                        "defaultState": "Walk"}, indent=1) + "\n")
+
+
+def doll(name, pos, yaw=90, scale=1.0, comps=None, active=True, comment=None, children=None):
+    s = scale
+    o = {"name": name, "position": list(pos), "rotation": [0, yaw, 0],
+         "children": [
+             {"name": "Dress", "position": [0, 0.3 * s, 0], "scale": [0.36 * s, 0.3 * s, 0.3 * s],
+              "components": [mesh("Capsule", (0.55, 0.2, 0.22, 1))]},
+             {"name": "Head", "position": [0, 0.72 * s, 0], "scale": [0.26 * s, 0.26 * s, 0.26 * s],
+              "components": [mesh("Sphere", (0.92, 0.86, 0.8, 1), emission=(0.12, 0.1, 0.1, 1))]},
+             {"name": "EyeL", "position": [-0.05 * s, 0.75 * s, 0.12 * s], "scale": 0.035 * s,
+              "components": [mesh("Sphere", (0.02, 0.02, 0.02, 1))]},
+             {"name": "EyeR", "position": [0.05 * s, 0.75 * s, 0.12 * s], "scale": 0.035 * s,
+              "components": [mesh("Sphere", (0.02, 0.02, 0.02, 1))]},
+             {"name": "Hair", "position": [0, 0.8 * s, -0.03 * s], "scale": [0.28 * s, 0.22 * s, 0.26 * s],
+              "components": [mesh("Sphere", (0.3, 0.18, 0.08, 1))]}] + (children or [])}
+    if comps:
+        o["components"] = comps
+    if not active:
+        o["active"] = False
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
+scare = {"name": "DollScare", "active": False,
+         "_comment": "AnimatorL3: the doll scare. The player's camera off, the scare camera at the playroom's door; the doll "
+                     "walks at it for 9.55 s to its music box, then its face fills the picture; darkness; the doll is elsewhere.",
+         "components": [{"type": "AnimatorL3", "CAM1": "Player/Camera", "CAM2": "Player/Camera", "CameraAnim": "Story/DollScare/ScareCamera",
+                         "Kukla": "Story/DollScare/Kukla", "Kukla2": "Story/DollScare/Kukla2", "SaundLevel": "Story/DollScare/MusicBox",
+                         "AntiFriz": "Story/DollScare/Unfreeze", "Pause": "Player/NGUI/Pause", "Kukla3": "Story/Kukla3"}],
+         "children": [
+             {"name": "ScareCamera", "active": False, "position": [-8.6, 1.1, 23], "rotation": [6, -90, 0],
+              "components": [{"type": "Camera", "depth": 10, "fieldOfView": 55},
+                             {"type": "NoiseAndScratches", "grainIntensityMin": 0.05, "grainIntensityMax": 0.12}],
+              "children": [light("ScareLight", (0, 0.3, 0.2), 1.0, color=(0.8, 0.85, 1.0, 1), rng=7, bulb=False,
+                                 comment="a cold light from the door, so the doll's face shows")]},
+             doll("Kukla", (-15, 0, 23), comps=[{"type": "Animator", "controller": "level3_Doll", "enabled": False},
+                                                 {"type": "KuklaSound", "sounds": ["footstep_2", "footstep_3"], "interval": 0.55, "volume": 0.5},
+                                                 {"type": "AudioSource", "playOnAwake": False, "minDistance": 2, "maxDistance": 20}],
+                  comment="The doll that walks (its Animator and KuklaSound switched on by AnimatorL3)."),
+             doll("Kukla2", (-9.5, -0.05, 23), yaw=90, scale=1.6, active=False, comment="The doll's face, close."),
+             {"name": "MusicBox", "active": False,
+              "components": [{"type": "AudioSource", "clip": "tape_noise", "loop": True, "spatial": False, "volume": 0.5, "pitch": 1.6}]},
+             {"name": "Freeze", "components": [{"type": "Freeze"}]},
+             {"name": "Unfreeze", "active": False, "components": [{"type": "Unfreeze"},
+                                                                  {"type": "TimeActObj", "TimeOBJ": 1.5, "OBJ": "HUD/Messages/DollGone"}]}]}
+
+story = [
+    {"name": "FilmEnd", "active": False, "_comment": "Shown by the intro film as it ends: control back, the captions.",
+     "components": [{"type": "Unfreeze"}, {"type": "TimeActObj", "TimeOBJ": 0.5, "OBJ": "HUD/Captions"}]},
+    trigger("StairsTrigger", (0, 1, 0.6), (3.6, 2, 0.6),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["HUD/Messages/AboveShut"], "active": True, "selfDestroy": False}],
+            comment="At the foot of the stairs: the door above has shut."),
+    {"name": "TerminalQuest", "position": [3.2, 1.62, 13.45], "layer": "Interactable",
+     "_comment": "The boiler room's control desk (PCQestLevel3, an empty quest: the desk is dead). Its log is read on the spot.",
+     "components": [{"type": "PCQestLevel3"}]},
+    read_note("Log", (3.2, 1.61, 13.3), "The stoker's log",
+              "Oct 3, 1994. The gate to the old passage is shut again. Orlov wants it so.\n\nOct 9. The lever is in the generator room. The key to that room is with the children now; they will not give it back.\n\nOct 12. Something sings in the playroom at night. Not a child.",
+              "Журнал кочегара",
+              "3 окт. 1994. Ворота в старый проход снова закрыты. Так хочет Орлов.\n\n9 окт. Рычаг — в генераторной. Ключ от неё теперь у детей; назад не отдают.\n\n12 окт. Ночами в игровой что-то поёт. Не ребёнок.",
+              comment="The stoker's log on the desk: where the lever and its key are."),
+    {"prefab": "battery_pickup", "name": "Battery", "position": [4, 0.66, 7.2],
+     "_comment": "A battery on the coal heap.",
+     "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
+    trigger("PlayroomTrigger", (-10, 1, 23), (1, 2, 4),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/DollScare"], "active": True, "selfDestroy": True}],
+            comment="Two steps into the playroom: the doll scare."),
+    scare,
+    doll("Kukla3", (-1.0, 0, 21.2), yaw=180, active=False,
+         comment="After the scare the doll sits in the junction, the generator room's key in its lap.",
+         children=[{"name": "Key", "position": [0, 0.42, 0.18], "rotation": [0, 0, 90], "scale": [0.05, 0.14, 0.05], "layer": "Interactable",
+                    "components": [mesh("Cylinder", (0.85, 0.7, 0.3, 1), emission=(0.25, 0.18, 0.05, 1)),
+                                   {"type": "BoxCollider", "size": [8, 6, 8]},
+                                   {"type": "DoorKeyDrop", "DoorClose": "Doors/GeneratorLocked", "DoorOpen": "Doors/GeneratorDoor",
+                                    "Pic": "HUD/Messages/Key", "Key": "Story/Kukla3/Key", "TriggerM": "Story/KeyScare"},
+                                   {"type": "TapBinding", "onTapped": [{"target": "Story/Kukla3/Key", "op": "Picap"}]}]}]),
+    {"name": "KeyScare", "active": False, "_comment": "The doll's head turns to follow: a sting; the lamp above it dies.",
+     "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False, "volume": 0.7},
+                    {"type": "Sparks05", "Vrema": 0.5, "OBJFalse": "Lights/JunctionLamp", "Vrema1": 0.5, "OBJTrue": "AI"}]},
+    {"name": "Lever", "position": [15.6, 1.2, 20], "scale": [0.12, 0.5, 0.12], "layer": "Interactable",
+     "_comment": "The tunnel gate's lever on the generator room's wall (VorotaOpen): it hides, the bars rise.",
+     "components": [mesh("Cube", (0.6, 0.1, 0.08, 1), emission=(0.2, 0.02, 0.0, 1)), {"type": "BoxCollider", "size": [4, 2, 4]},
+                    {"type": "VorotaOpen", "TouchOBJ": "Story/Lever", "Vorota": "Gate/Bars", "VorAnim": "level_GateOpen",
+                     "Sound": "Gate/Bars", "SaundOpen": "door_creak"},
+                    {"type": "ShowHide", "target": "HUD/Messages/Gate"},
+                    {"type": "TapBinding", "onTapped": [{"op": "Show"}, {"op": "TouchPl"}]}]},
+    {"name": "OnTape", "active": False,
+     "_comment": "Shown by the camera while it records: small handprints along the passage, and a figure at its end.",
+     "children": [box("Hand%d" % i, (x, 0.9 + 0.1 * (i % 3), z), (0.02, 0.16, 0.12), (0.7, 1.0, 0.7, 1), collider=False, layer=None,
+                      emission=(0.5, 1.0, 0.5, 1)) for i, (x, z) in enumerate([(-1.38, 28), (1.38, 30), (-1.38, 32), (1.38, 34), (-1.38, 36)])] +
+                 [figure("Watcher", (0, 0, 39.2), yaw=180, color=(0.6, 0.9, 0.6, 1), eyes=(1, 1, 1, 1))]},
+    trigger("EndTrigger", (0, 1, 37.5), (3, 2, 1),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd"], "active": True, "selfDestroy": True}],
+            comment="The end of the passage: the level's end."),
+]
+
+ai = {"name": "AI", "active": False,
+      "_comment": "The level's threat once the key is taken: a shadow on rounds through the junction. A spot for the NPC AI's enemy.",
+      "children": [shadow("ShadowJunction", "level3_ShadowJunction", (-6, 0, 21), "rounds of the junction hall")]}
+
+film = {"name": "IntroFilm",
+        "_comment": "The intro film (Camera1L3): down the stairs and along the tunnel, 6 s on the caption; the player frozen. "
+                    "Its end shows Story/FilmEnd.",
+        "components": [{"type": "Camera1L3", "TextNGUI": "HUD/FilmCaption", "CameraAnim": "IntroFilm/FlightCamera",
+                        "PlayerCamera1": "Player/Camera", "Friz": "IntroFilm/Freeze", "AntiFriz": "Story/FilmEnd"}],
+        "children": [{"name": "FlightCamera", "active": False,
+                      "components": [{"type": "Camera", "depth": 10, "fieldOfView": 55},
+                                     {"type": "Animation", "clip": "level3_IntroFlight"}]},
+                     {"name": "Freeze", "active": False, "components": [{"type": "Freeze"}]}]}
+
+M = "HUD/Messages/"
+messages = {"name": "Messages", "children": [
+    message("AboveShut", M + "AboveShut", "The door at the top of the stairs has shut. It will not move.",
+            "Дверь наверху лестницы захлопнулась. Не сдвинуть.", seconds=4),
+    message("GenLocked", M + "GenLocked", "Locked. A child's drawing of a key is pinned to it.",
+            "Заперто. На двери приколот детский рисунок ключа."),
+    message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
+    message("DollGone", M + "DollGone", "It was sitting over there. Where did it go?", "Она же сидела вон там. Куда она делась?",
+            seconds=5),
+    message("Key", M + "Key", "The doll was holding a key.", "Кукла держала ключ.", seconds=5),
+    message("Gate", M + "Gate", "Somewhere back in the tunnel, the gate's bars go up.", "Где-то в туннеле поднимается решётка ворот.",
+            seconds=5),
+]}
+
+captions = {"name": "Captions", "active": False,
+            "_comment": "The captions after the film, one at a time for 4.5, 7, 6 and 6 s (shown by Story/FilmEnd).",
+            "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
+                            "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
+            "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
+                              offset=(0, 190)) for i, (e, r) in enumerate([
+                ("October 15th, 1:40 am.\nUnder the ward.", "15 октября, 1:40.\nПод палатой."),
+                ("The door above has shut behind me.", "Дверь наверху захлопнулась за мной."),
+                ("Somewhere ahead, a music box is playing.", "Где-то впереди играет музыкальная шкатулка."),
+                ("Alice, I am coming.", "Алиса, я иду.")])]}
+
+hud = {"name": "HUD", "layer": "UI",
+       "_comment": "The player's interface of this level: the film's caption, captions, messages, the task and the notebook.",
+       "children": [
+           message("FilmCaption", "HUD/FilmCaption", "Under the ward", "Под палатой", seconds=7, active=False,
+                   offset=(0, 280), bold=True, font=34),
+           captions, messages,
+           pair("Task", "HUD/Task", "Task: find the way on under the sanatorium", "Задача: найти путь дальше под санаторием",
+                size=(560, 34), font=20, offset=(320, 88), anchor=(0, 0), align=0, depth=22),
+           notebook("Alice's voice said they keep her under the ward.\n"
+                    "The stoker's log: the passage gate's lever is in the generator room,\n"
+                    "and the key to that room is \"with the children\".",
+                    "Голос Алисы сказал, что её держат под палатой.\n"
+                    "Журнал кочегара: рычаг ворот прохода — в генераторной,\n"
+                    "а ключ от неё «у детей».", {})]}
+
+objects = [
+    {"name": "Fader", "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
+    {"name": "LevelStart", "_comment": "Level 4 before the first frame.", "components": [{"type": "PrefLevel4"}]},
+    {"name": "Environment", "_comment": "Cellars: a dim warm ambient, a thin dust.",
+     "components": [{"type": "RenderEnvironment", "ambientColor": [0.14, 0.13, 0.12, 1], "fog": True,
+                     "fogColor": [0.03, 0.028, 0.025, 1], "fogDensity": 0.05},
+                    {"type": "NavMeshSettings", "agentRadius": 0.35, "agentHeight": 1.8}]},
+    {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "ambience_house", "loop": True, "volume": 0.55, "spatial": False}],
+     "children": [{"name": "Boiler", "position": [6.5, 1, 10],
+                   "components": [{"type": "AudioSource", "clip": "tape_noise", "loop": True, "volume": 0.4,
+                                   "minDistance": 2, "maxDistance": 10, "rolloff": "linear"}]}]},
+    player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape"),
+    player_setup(),
+    {"name": "Level", "_comment": "The greybox: the stair foot, the tunnel, the boiler room, the junction, the playroom, "
+                                  "the generator room and the passage.", "children": W.objects},
+    {"name": "Furniture", "children": furniture},
+    {"name": "Lights", "children": lights},
+    {"name": "Doors", "children": doors},
+    gate,
+    {"name": "Story", "children": story},
+    {"name": "Quality", "_comment": "Quality-dependent content (GlobalSettingsG): dust in the tunnel from High up, the boiler's "
+                                    "embers at Ultra; and the bloom of the player's camera.",
+     "components": [{"type": "GlobalSettingsG", "PlayerCamera": "Player/Camera", "Ultra": "Quality/UltraOnly", "High": "Quality/HighAndUp"}],
+     "children": [{"name": "HighAndUp", "children": [
+                      {"name": "Dust", "position": [0, 2.2, 12], "rotation": [90, 0, 0],
+                       "components": [{"type": "ParticleSystem", "rate": 5, "lifetime": 7, "startSpeed": 0.15, "startSize": 0.035,
+                                       "startColor": [0.8, 0.75, 0.65, 0.5], "spreadAngle": 80, "gravity": 0.01, "additive": False,
+                                       "maxParticles": 60}]}]},
+                  {"name": "UltraOnly", "children": [
+                      {"name": "Embers", "position": [6.5, 0.4, 8.7], "rotation": [-80, 0, 0],
+                       "components": [{"type": "ParticleSystem", "rate": 4, "lifetime": 1.5, "startSpeed": 0.6, "startSize": 0.03,
+                                       "startColor": [1.0, 0.5, 0.15, 1], "spreadAngle": 30, "maxParticles": 20}]}]}]},
+    ai, film, hud,
+] + level_tail("LevelWin3_1", {"Player": "Player", "PlayerNGUI": "HUD"}, "ExLevel3", "ExitLevel3", "Level4",
+               "Shown at the end of the passage: darkens, 2 s, Load4.")
+save = objects.pop([o.get("name") for o in objects].index("SaveCamera"))
+save["active"] = True
+objects[[o.get("name") for o in objects].index("LevelEnd")]["children"] = [save]
+
+write_scene("Level3", "Under the ward (docs/story.md). Written by tools/levels/level3.py.", objects)
