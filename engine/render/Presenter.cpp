@@ -99,6 +99,7 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
             d.intensity = l->intensity;
             d.range = l->range;
             d.spotAngle = l->spotAngle;
+            d.shadows = l->castsShadows();
             frame_.lights.push_back(d);
             ++stats_.lights;
         } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(c)) {
@@ -168,6 +169,9 @@ void Presenter::draw(Engine& e) {
 
     frame_.lights.clear();
     frame_.maxPixelLights = q.pixelLights;
+    frame_.shadowMaps = q.shadowMaps;
+    frame_.shadowResolution = q.shadowResolution;
+    frame_.shadowFilter = q.shadowFilter;
     frame_.time = static_cast<float>(e.time().unscaledTime);
     frame_.ambient = {0.06f, 0.06f, 0.075f, 1};
     frame_.fog = {};
@@ -232,6 +236,7 @@ void Presenter::draw(Engine& e) {
     r_.endScene(effects_);
     stats_.drawCalls = r_.frameStats().drawCalls;
     stats_.triangles = r_.frameStats().triangles;
+    stats_.shadowMaps = r_.frameStats().shadowMaps;
     r_.drawOverlay(widgets_);
 
     // The immediate-mode GUI last: it covers the widgets, and the fader covers everything.

@@ -27,6 +27,7 @@ public:
         bool camera = false;
         int drawCalls = 0;   // of the world, shadow passes included
         long triangles = 0;
+        int shadowMaps = 0;
     };
     const Stats& stats() const { return stats_; }
 

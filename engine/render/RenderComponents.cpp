@@ -13,7 +13,7 @@
 namespace nr {
 
 NR_REGISTER(Light, "Component",
-    NR_FIELD(kind), NR_FIELD(intensity), NR_FIELD(color), NR_FIELD(range), NR_FIELD(spotAngle))
+    NR_FIELD(kind), NR_FIELD(intensity), NR_FIELD(color), NR_FIELD(range), NR_FIELD(spotAngle), NR_FIELD(shadows))
 
 NR_REGISTER(Camera, "Component",
     NR_FIELD(fieldOfView), NR_FIELD(nearClipPlane), NR_FIELD(farClipPlane), NR_FIELD(backgroundColor),
@@ -94,6 +94,12 @@ T* firstInScene(bool (*accept)(T&)) {
 
 // [SECTION] Light -------------------------------------------------------------------------------
 
+bool Light::castsShadows() const {
+    if (iequals(shadows, "on")) return true;
+    if (iequals(shadows, "off")) return false;
+    return lightKind() != Kind::Point;
+}
+
 Light::Kind Light::lightKind() const {
     if (iequals(kind, "Spot")) return Kind::Spot;
     if (iequals(kind, "Directional")) return Kind::Directional;
@@ -104,6 +110,8 @@ void Light::awake() {
     if (!iequals(kind, "Point") && !iequals(kind, "Spot") && !iequals(kind, "Directional"))
         log().error("{}: light kind \"{}\" is not Point, Spot or Directional; it shines as a point light", where(*this), kind);
     if (range < 0) range = 0;
+    if (!iequals(shadows, "auto") && !iequals(shadows, "on") && !iequals(shadows, "off"))
+        log().error("{}: Light.shadows \"{}\" is not auto, on or off; it is taken as auto", where(*this), shadows);
 }
 
 // [SECTION] Camera ------------------------------------------------------------------------------
@@ -368,8 +376,8 @@ void RenderEnvironment::onDisable() { object().scene().noteEnabled(*this, false)
 
 const QualityLevel& qualityLevel(int level) {
     static const QualityLevel kLevels[6] = {
-        {"Fastest", 2, 0.25f}, {"Fast", 3, 0.5f}, {"Simple", 4, 0.75f},
-        {"Good", 6, 1.0f},     {"Beautiful", 8, 1.0f}, {"Fantastic", 8, 1.0f},
+        {"Fastest", 2, 0.25f, 0, 512, 0}, {"Fast", 3, 0.5f, 1, 512, 0},       {"Simple", 4, 0.75f, 1, 1024, 1},
+        {"Good", 6, 1.0f, 2, 1024, 1},     {"Beautiful", 8, 1.0f, 3, 1024, 2}, {"Fantastic", 8, 1.0f, 4, 1024, 2},
     };
     return kLevels[std::clamp(level, 0, 5)];
 }

@@ -24,8 +24,13 @@ public:
     Color color = Color::white();
     float range = 10;
     float spotAngle = 30;        // full cone, degrees
+    // "auto": spot and directional lights cast shadows, point lights do not; "on": this one does
+    // (a point light casts into the cone below its object's forward axis, as a ceiling lamp
+    // would); "off". The quality level decides how many lights a frame may shadow.
+    std::string shadows = "auto";
 
     Kind lightKind() const;
+    bool castsShadows() const;
     void awake() override;
 };
 
@@ -217,6 +222,9 @@ struct QualityLevel {
     const char* name;
     int pixelLights;     // lights that reach one object
     float particleShare; // share of each system's particles that is drawn
+    int shadowMaps;      // lights a frame shadows (0: none)
+    int shadowResolution;  // texels a side of each shadow map
+    int shadowFilter;    // 0 hard, 1 smoothed, 2 soft
 };
 const QualityLevel& qualityLevel(int level);
 

@@ -175,6 +175,13 @@ float frameRandom(float time, float rate, int salt) {
 struct Renderer::Impl {
     std::uint32_t id = g_nextRendererId++;
     std::string dataDir;
+    Program depthProg;
+    GLuint shadowTex = 0, shadowFbo = 0;
+    int shadowSide = 0;       // of the whole atlas (two tiles a side)
+    int shadowSlotOf[64];     // frame light -> shadow slot, or -1
+    float shadowMats[4 * 16];
+    float shadowTiles[4 * 4];
+    int shadowCount = 0;
     Program mesh, particle, copy, threshold, blur, add, grade, nightVision, noise, tape, gui;
     GLuint emptyVao = 0;
 
@@ -371,16 +378,7 @@ struct Renderer::Impl {
         glUniform3f(mesh["uEmission"], e.r, e.g, e.b);
         const TextureSlot* main = m ? m->textureSlot("_MainTex") : nullptr;
         currentMainTex = main && !main->texture.empty() ? resolve(*main) : 0;
-        if (q.item.jointCount > 0) {
-            int n = std::min(q.item.jointCount, kMaxJoints);
-            for (int j = 0; j < n; ++j)
-                for (int row = 0; row < 3; ++row)
-                    for (int col = 0; col < 4; ++col) jointRows[(j * 3 + row) * 4 + col] = q.item.joints[j].at(row, col);
-            glUniform4fv(mesh["uJoints"], n * 3, jointRows);
-            glUniform1i(mesh["uSkinned"], 1);
-        } else {
-            glUniform1i(mesh["uSkinned"], 0);
-        }
+        setJoints(mesh, q.item);
         Vec2 so = main ? main->offset : Vec2{0, 0}, ss = main ? main->scale : Vec2{1, 1};
         glUniform4f(mesh["uMainST"], ss.x, ss.y, so.x, so.y);
         if (q.kind == kDissolve) {
@@ -462,6 +460,12 @@ struct Renderer::Impl {
             dir[k * 4] = d.x; dir[k * 4 + 1] = d.y; dir[k * 4 + 2] = d.z;
             dir[k * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
         }
+        float shadow[8];
+        for (int k = 0; k < count; ++k) {
+            size_t li = picks[k].index;
+            shadow[k] = li < 64 && shadowSlotOf[li] >= 0 ? float(shadowSlotOf[li]) : -1.0f;
+        }
+        if (count) glUniform1fv(mesh["uLightShadow"], count, shadow);
         glUniform1i(mesh["uLightCount"], count);
         if (count) {
             glUniform4fv(mesh["uLightPos"], count, pos);
@@ -470,7 +474,149 @@ struct Renderer::Impl {
         }
     }
 
+    // [SECTION] Shadows ----------------------------------------------------------------------------
+
+    void makeShadowAtlas(int side) {
+        if (side == shadowSide && shadowTex) return;
+        if (!shadowTex) glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowSide = side;
+    }
+
+    static Mat4 ortho(float halfW, float halfH, float n, float f) {
+        Mat4 m;
+        m.m[0] = 1 / halfW;
+        m.m[5] = 1 / halfH;
+        m.m[10] = 2 / (f - n);
+        m.m[14] = -(f + n) / (f - n);
+        return m;
+    }
+
+    static bool castsInto(const Queued& q) {
+        return q.item.castShadows && q.kind != kLitTransparent && q.kind != kUnlitTransparent && q.kind != kAdditive &&
+               q.kind != kDissolve;
+    }
+
+    // Renders the frame's shadow maps: the strongest shadow-casting lights near the camera, up to
+    // the frame's count, each into a tile of one depth texture.
+    void renderShadows() {
+        shadowCount = 0;
+        for (int& s : shadowSlotOf) s = -1;
+        int want = std::clamp(frame.shadowMaps, 0, 4);
+        if (want == 0) return;
+        struct Pick { float score; size_t index; };
+        Pick picks[64];
+        size_t n = 0;
+        const Vec3 eye = frame.camera.position;
+        for (size_t i = 0; i < frame.lights.size() && i < 64; ++i) {
+            const LightDesc& l = frame.lights[i];
+            if (!l.shadows || l.intensity <= 0) continue;
+            float score = l.intensity * 100;
+            if (l.kind != LightKind::Directional) {
+                float d = distance(eye, l.position) - l.range;
+                if (d > l.range) continue;  // too far to matter on screen
+                score = l.intensity / (1.0f + std::max(0.0f, d));
+            }
+            picks[n++] = {score, i};
+        }
+        if (n == 0) return;
+        std::sort(picks, picks + n, [](const Pick& a, const Pick& b) { return a.score > b.score; });
+        int count = static_cast<int>(std::min<size_t>(n, static_cast<size_t>(want)));
+        int tile = std::clamp(frame.shadowResolution, 128, 2048);
+        makeShadowAtlas(tile * 2);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);  // thin walls and planes cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(depthProg.id);
+        for (int k = 0; k < count; ++k) {
+            const LightDesc& l = frame.lights[picks[k].index];
+            Vec3 dir = l.direction.lengthSq() > 1e-8f ? l.direction.normalized() : Vec3{0, 0, 1};
+            Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+            Quat rot = Quat::lookRotation(dir, up);
+            Mat4 vp;
+            Vec3 origin = l.position;
+            float reach = l.range;
+            if (l.kind == LightKind::Directional) {
+                // A box around what the camera sees nearby.
+                const float half = 14, depth = 60;
+                Vec3 centre = eye + (frame.camera.rotation * Vec3::forward()) * (half * 0.6f);
+                origin = centre - dir * (depth * 0.5f);
+                vp = ortho(half, half, 0.1f, depth) * viewMatrix(origin, rot);
+                reach = 1e9f;
+            } else {
+                float cone = l.kind == LightKind::Spot ? std::clamp(l.spotAngle + 6, 10.0f, 160.0f) : 150.0f;
+                float nearZ = std::max(0.05f, l.range * 0.004f);
+                vp = Mat4::perspective(cone, 1, nearZ, std::max(nearZ + 0.1f, l.range)) * viewMatrix(origin, rot);
+            }
+            int tx = k % 2, ty = k / 2;
+            glViewport(tx * tile, ty * tile, tile, tile);
+            glScissor(tx * tile, ty * tile, tile, tile);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUniformMatrix4fv(depthProg["uViewProj"], 1, GL_FALSE, vp.m);
+            for (const Queued& q : queue) {
+                if (!castsInto(q)) continue;
+                const Mesh& m = meshes[q.item.mesh - 1];
+                Vec3 c = q.item.model.transformPoint(m.bounds.center());
+                float r = m.bounds.size().length() * 0.5f * maxScale(q.item.model);
+                if (distance(c, origin) - r > reach) continue;
+                glUniformMatrix4fv(depthProg["uModel"], 1, GL_FALSE, q.item.model.m);
+                setJoints(depthProg, q.item);
+                glBindVertexArray(m.vao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.count), GL_UNSIGNED_INT, nullptr);
+                ++stats.drawCalls;
+                stats.triangles += m.count / 3;
+            }
+            // Clip space -> this tile's texture coordinates, depth 0..1.
+            Mat4 bias;
+            bias.m[0] = 0.25f; bias.m[5] = 0.25f; bias.m[10] = 0.5f;
+            bias.m[12] = 0.25f + 0.5f * tx; bias.m[13] = 0.25f + 0.5f * ty; bias.m[14] = 0.5f;
+            Mat4 sm = bias * vp;
+            std::memcpy(&shadowMats[k * 16], sm.m, sizeof sm.m);
+            float inset = 1.5f / float(tile * 2);
+            float t[4] = {0.5f * tx + inset, 0.5f * ty + inset, 0.5f * tx + 0.5f - inset, 0.5f * ty + 0.5f - inset};
+            std::memcpy(&shadowTiles[k * 4], t, sizeof t);
+            shadowSlotOf[picks[k].index] = k;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
+        shadowCount = count;
+        stats.shadowMaps = count;
+    }
+
+    void setJoints(Program& p, const DrawItem& item) {
+        if (item.jointCount > 0) {
+            int n = std::min(item.jointCount, kMaxJoints);
+            for (int j = 0; j < n; ++j)
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 4; ++col) jointRows[(j * 3 + row) * 4 + col] = item.joints[j].at(row, col);
+            glUniform4fv(p["uJoints"], n * 3, jointRows);
+            glUniform1i(p["uSkinned"], 1);
+        } else {
+            glUniform1i(p["uSkinned"], 0);
+        }
+    }
+
     void drawScene() {
+        renderShadows();
         scene.bind();
         const CameraDesc& cam = frame.camera;
         glDisable(GL_SCISSOR_TEST);
@@ -504,6 +650,16 @@ struct Renderer::Impl {
         glUniform1i(mesh["uDissolveTex"], 1);
         glUniform1i(mesh["uNormalTex"], 2);
         glUniform1i(mesh["uGlowTex"], 3);
+        glUniform1i(mesh["uShadowMap"], 4);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        if (shadowCount) {
+            glUniformMatrix4fv(mesh["uShadowMat"], shadowCount, GL_FALSE, shadowMats);
+            glUniform4fv(mesh["uShadowTile"], shadowCount, shadowTiles);
+        }
+        glUniform1i(mesh["uShadowFilter"], std::clamp(frame.shadowFilter, 0, 2));
+        glUniform1f(mesh["uShadowTexel"], shadowSide ? 1.0f / float(shadowSide) : 0.0f);
         for (const Queued& q : queue) {
             bool blend = q.kind == kLitTransparent || q.kind == kUnlitTransparent || q.kind == kAdditive;
             if (blend) {
@@ -851,7 +1007,9 @@ Renderer::~Renderer() {
         if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
     }
     for (auto& t : I.textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&I.mesh, &I.particle, &I.copy, &I.copy16, &I.threshold, &I.blur, &I.add, &I.grade, &I.nightVision, &I.noise, &I.tape, &I.gui})
+    if (I.shadowTex) glDeleteTextures(1, &I.shadowTex);
+    if (I.shadowFbo) glDeleteFramebuffers(1, &I.shadowFbo);
+    for (Program* p : {&I.depthProg, &I.mesh, &I.particle, &I.copy, &I.copy16, &I.threshold, &I.blur, &I.add, &I.grade, &I.nightVision, &I.noise, &I.tape, &I.gui})
         if (p->id) glDeleteProgram(p->id);
     I.scene.release();
     for (Target& t : I.ping) t.release();
@@ -877,7 +1035,7 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& dataDir, std::stri
     static const char* const kCopy16FS =
         "#version 330 core\nin vec2 vUv;\nuniform sampler2D uSrc;\nout vec4 oColor;\nvoid main() { oColor = vec4(texture(uSrc, vUv).rgb, 1.0); }\n";
     struct { Program* p; const char* vs; const char* fs; const char* name; } progs[] = {
-        {&I.mesh, kMeshVS, kMeshFS, "mesh"}, {&I.particle, kParticleVS, kParticleFS, "particle"},
+        {&I.mesh, kMeshVS, kMeshFS, "mesh"}, {&I.depthProg, kDepthVS, kDepthFS, "shadow depth"}, {&I.particle, kParticleVS, kParticleFS, "particle"},
         {&I.copy, kFullscreenVS, kCopyFS, "copy"}, {&I.copy16, kFullscreenVS, kCopy16FS, "downsample"},
         {&I.threshold, kFullscreenVS, kThresholdFS, "bloom threshold"}, {&I.blur, kFullscreenVS, kBlurFS, "blur"},
         {&I.add, kFullscreenVS, kAddFS, "add"}, {&I.grade, kFullscreenVS, kGradeFS, "colour grading"},
@@ -920,6 +1078,8 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& dataDir, std::stri
     glBindVertexArray(0);
 
     I.makeBuiltins();
+    I.makeShadowAtlas(16);  // the lit shader's shadow sampler always has a depth texture
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (int k = 0; k < 6; ++k) I.primitives[k] = r->uploadMesh(makePrimitive(static_cast<Primitive>(k)));
 
     std::string regular = Font::findFontFile(false, dataDir), bold = Font::findFontFile(true, dataDir);

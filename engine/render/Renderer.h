@@ -37,6 +37,9 @@ struct LightDesc {
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;  // full cone, degrees
+    // Casts shadows (when the frame allows shadow maps). A spot light's map covers its cone, a
+    // directional light's a box around the camera, a point light's the cone below `direction`.
+    bool shadows = false;
 };
 
 struct FogDesc {
@@ -61,6 +64,11 @@ struct FrameDesc {
     std::vector<LightDesc> lights;
     float time = 0;      // seconds, drives grain, scratches and tape noise
     int maxPixelLights = 8;
+    // Shadow maps this frame may render (0: no shadows), the side of each in texels, and the
+    // filter: 0 one hardware-filtered tap, 1 a 3 x 3 kernel, 2 a wide 5 x 5 soft kernel.
+    int shadowMaps = 0;
+    int shadowResolution = 1024;
+    int shadowFilter = 1;
 };
 
 struct DrawItem {

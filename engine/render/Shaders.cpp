@@ -39,6 +39,32 @@ void main() {
 }
 )";
 
+// The shadow maps' depth pass: the same positions (and skinning) as the lit pass, no colour.
+const char* const kDepthVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform int uSkinned;
+uniform vec4 uJoints[192];
+mat4 joint(uint j) {
+    int i = int(j) * 3;
+    return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    if (uSkinned == 1)
+        p = (joint(aJoints.x) * aWeights.x + joint(aJoints.y) * aWeights.y
+           + joint(aJoints.z) * aWeights.z + joint(aJoints.w) * aWeights.w) * p;
+    gl_Position = uViewProj * (uModel * p);
+}
+)";
+
+const char* const kDepthFS = R"(#version 330 core
+void main() {}
+)";
+
 // Forward lighting with a handful of point, spot and directional lights, an ambient term and
 // exponential-squared fog. The dissolve variant eats the surface along a noise pattern: at
 // _DissolvePower 0.65 or more the whole surface shows, at 0.2 none of it, and the eaten edge
@@ -66,6 +92,12 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightDir[8];
+uniform float uLightShadow[8];   // the light's shadow map slot, or -1
+uniform sampler2DShadow uShadowMap;  // every map of the frame, as tiles of one depth texture
+uniform mat4 uShadowMat[4];      // world -> tile texture coordinates and depth
+uniform vec4 uShadowTile[4];     // the tile's corners in texture coordinates
+uniform int uShadowFilter;
+uniform float uShadowTexel;
 uniform sampler2D uDissolveTex;
 uniform vec4 uDissolveST;
 uniform float uDissolvePower;
@@ -85,6 +117,27 @@ vec3 perturb(vec3 N, vec3 p, vec2 uv) {
     if (len < 1e-20) return N;
     float inv = inversesqrt(len);
     return normalize(mat3(T * inv, B * inv, N) * m);
+}
+// How much of light `slot` reaches this point: 1 lit, 0 in shadow. The point is pushed off the
+// surface along its normal first, so a surface does not shadow itself.
+float shadowAt(int slot, vec3 N) {
+    // Wider kernels compare against the map further from the point: push further off.
+    vec4 p = uShadowMat[slot] * vec4(vWorld + N * (0.03 + 0.03 * float(uShadowFilter)), 1.0);
+    if (p.w <= 0.0) return 1.0;
+    vec3 c = p.xyz / p.w;
+    vec4 t = uShadowTile[slot];
+    if (c.x < t.x || c.y < t.y || c.x > t.z || c.y > t.w || c.z >= 1.0) return 1.0;
+    if (uShadowFilter == 0) return texture(uShadowMap, c);
+    float step = uShadowTexel * (uShadowFilter == 2 ? 1.25 : 1.0);
+    float sum = 0.0, n = 0.0;
+    for (int y = -2; y <= 2; ++y)
+        for (int x = -2; x <= 2; ++x) {
+            if (uShadowFilter == 1 && (abs(x) > 1 || abs(y) > 1)) continue;
+            vec2 q = clamp(c.xy + vec2(float(x), float(y)) * step, t.xy, t.zw);
+            sum += texture(uShadowMap, vec3(q, c.z));
+            n += 1.0;
+        }
+    return sum / n;
 }
 void main() {
     vec4 albedo = texture(uMainTex, vUv * uMainST.xy + uMainST.zw) * uColor * uBaseColor;
@@ -124,6 +177,7 @@ void main() {
                     att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
                 }
             }
+            if (uLightShadow[i] >= 0.0 && att > 0.0) att *= shadowAt(int(uLightShadow[i] + 0.5), N);
             float ndl = max(dot(N, L), 0.0);
             vec3 H = normalize(L + V);
             float specular = pow(max(dot(N, H), 0.0), 32.0) * 0.15 * step(0.0001, ndl);

@@ -2,6 +2,8 @@
 // GLSL sources of the renderer (OpenGL 3.3 core). Private to engine/render.
 namespace nr::gfx::shaders {
 extern const char* const kMeshVS;
+extern const char* const kDepthVS;
+extern const char* const kDepthFS;
 extern const char* const kMeshFS;
 extern const char* const kParticleVS;
 extern const char* const kParticleFS;

@@ -298,7 +298,7 @@ TEST_F(GltfPictures, ModelsShowTheirOwnColoursTexturesAndGlow) {
         EXPECT_NEAR(mid.b / top, c.b, 0.12) << c.model;
         EXPECT_LT(gfx::measure(img, 0, 0, 20, 20).maxLuma, 5) << c.model << ": nothing around it";
         EXPECT_GT(p.stats().drawCalls, 0);
-        EXPECT_EQ(p.stats().triangles, 12) << "a box is twelve triangles";
+        EXPECT_EQ(p.stats().triangles, 12 * (1 + p.stats().shadowMaps)) << "a box is twelve triangles, again for each shadow map";
     }
 }
 

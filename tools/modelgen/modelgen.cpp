@@ -41,12 +41,13 @@ float ramp(float t, float a, float b) { return ease((t - a) / std::max(1e-4f, b 
 // Up over [a, b], down over [b, c].
 float bump(float t, float a, float b, float c) { return t < b ? ramp(t, a, b) : 1 - ramp(t, b, c); }
 
+// Clips keep a copy of the bone list: the model they belong to is returned by value.
 struct Pose {
-    const Model& m;
+    const std::vector<Bone>& bones;
     std::vector<Quat>& rot;
     void set(const char* bone, Quat q) {
-        int b = m.bone(bone);
-        if (b >= 0) rot[b] = q * rot[b];
+        for (size_t b = 0; b < bones.size(); ++b)
+            if (bones[b].name == bone) rot[b] = q * rot[b];
     }
     void x(const char* bone, float deg) { set(bone, rotX(deg)); }
     void y(const char* bone, float deg) { set(bone, rotY(deg)); }
@@ -60,9 +61,8 @@ void addClip(Model& m, const std::string& name, float length, bool loop, PoseFn 
     c.length = length;
     c.loop = loop;
     c.fps = loop ? 12 : 20;
-    const Model* mp = &m;
-    c.pose = [mp, fn](float t, std::vector<Quat>& rot, Vec3& root) {
-        Pose p{*mp, rot};
+    c.pose = [bones = m.bones, fn](float t, std::vector<Quat>& rot, Vec3& root) {
+        Pose p{bones, rot};
         fn(p, t, root);
     };
     m.clips.push_back(std::move(c));
@@ -450,10 +450,8 @@ Model paleWoman() {
     // Her head hangs to one side at rest.
     for (Clip& c : m.clips) {
         auto inner = c.pose;
-        const Model* mp = &m;
-        c.pose = [inner, mp](float t, std::vector<Quat>& rot, Vec3& root) {
+        c.pose = [inner, h = m.bone("Head")](float t, std::vector<Quat>& rot, Vec3& root) {
             inner(t, rot, root);
-            int h = mp->bone("Head");
             rot[h] = rotZ(14) * rot[h];
         };
     }
