@@ -97,7 +97,7 @@ T* firstInScene(bool (*accept)(T&)) {
 bool Light::castsShadows() const {
     if (iequals(shadows, "on")) return true;
     if (iequals(shadows, "off")) return false;
-    return lightKind() != Kind::Point;
+    return lightKind() == Kind::Spot;
 }
 
 Light::Kind Light::lightKind() const {

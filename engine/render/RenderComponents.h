@@ -24,9 +24,9 @@ public:
     Color color = Color::white();
     float range = 10;
     float spotAngle = 30;        // full cone, degrees
-    // "auto": spot and directional lights cast shadows, point lights do not; "on": this one does
-    // (a point light casts into the cone below its object's forward axis, as a ceiling lamp
-    // would); "off". The quality level decides how many lights a frame may shadow.
+    // "auto": spot lights cast shadows (a directional moon would shadow every room under a roof,
+    // so it casts only when asked), point lights do not; "on": this one does
+    // (a point light casts into the cone below it, as a ceiling lamp would); "off". The quality level decides how many lights a frame may shadow.
     std::string shadows = "auto";
 
     Kind lightKind() const;

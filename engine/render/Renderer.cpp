@@ -549,7 +549,9 @@ struct Renderer::Impl {
         glUseProgram(depthProg.id);
         for (int k = 0; k < count; ++k) {
             const LightDesc& l = frame.lights[picks[k].index];
-            Vec3 dir = l.direction.lengthSq() > 1e-8f ? l.direction.normalized() : Vec3{0, 0, 1};
+            // A point light casts into the cone below it, as a ceiling lamp does.
+            Vec3 dir = l.kind == LightKind::Point ? Vec3{0, -1, 0}
+                       : l.direction.lengthSq() > 1e-8f ? l.direction.normalized() : Vec3{0, 0, 1};
             Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
             Quat rot = Quat::lookRotation(dir, up);
             Mat4 vp;
@@ -564,7 +566,8 @@ struct Renderer::Impl {
                 reach = 1e9f;
             } else {
                 float cone = l.kind == LightKind::Spot ? std::clamp(l.spotAngle + 6, 10.0f, 160.0f) : 150.0f;
-                float nearZ = std::max(0.05f, l.range * 0.004f);
+                // Past the bulb and shade a lamp object carries around its light.
+                float nearZ = std::max(0.15f, l.range * 0.01f);
                 vp = Mat4::perspective(cone, 1, nearZ, std::max(nearZ + 0.1f, l.range)) * viewMatrix(origin, rot);
             }
             int tx = k % 2, ty = k / 2;

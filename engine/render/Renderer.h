@@ -38,7 +38,7 @@ struct LightDesc {
     float range = 10;
     float spotAngle = 30;  // full cone, degrees
     // Casts shadows (when the frame allows shadow maps). A spot light's map covers its cone, a
-    // directional light's a box around the camera, a point light's the cone below `direction`.
+    // directional light's a box around the camera, a point light's the cone below it.
     bool shadows = false;
 };
 

@@ -88,6 +88,14 @@ TEST_F(LightAndDark, SoftShadowsHaveAPenumbraAndALampShadowsToo) {
 TEST_F(LightAndDark, QualityLevelsScaleTheShadows) {
     EXPECT_EQ(qualityLevel(0).shadowMaps, 0) << "no shadows at the lowest level";
     EXPECT_GT(qualityLevel(1).shadowMaps, 0);
+    Light spot, sun, lamp, lampOn;
+    spot.kind = "Spot";
+    sun.kind = "Directional";
+    lampOn.shadows = "on";
+    EXPECT_TRUE(spot.castsShadows());
+    EXPECT_FALSE(sun.castsShadows()) << "a directional light casts only when asked";
+    EXPECT_FALSE(lamp.castsShadows());
+    EXPECT_TRUE(lampOn.castsShadows());
     EXPECT_EQ(qualityLevel(5).shadowFilter, 2) << "soft shadows at the highest";
     for (int l = 1; l < 6; ++l) {
         EXPECT_GE(qualityLevel(l).shadowMaps, qualityLevel(l - 1).shadowMaps);
