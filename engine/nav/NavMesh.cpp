@@ -52,7 +52,7 @@ struct Hasher {
             n -= 8;
         }
         uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
+        if (n) std::memcpy(&tail, p, n);  // an empty input may come with no pointer at all
         word(tail);
     }
     void f(float v) {
@@ -536,10 +536,17 @@ bool validTile(const std::vector<uint8_t>& blob, std::string* error) {
         if (pd.triCount < 1) return fail(error, "navmesh data: a polygon without detail triangles");
         // Detail triangle indices address the polygon's own vertices, then its detail vertices.
         const auto poly = at<dtPoly>(blob, L.polys, i);
-        for (long long t = 0; t < pd.triCount; ++t)
-            for (int k = 0; k < 3; ++k)
-                if (blob[L.detailTris + (pd.triBase + t) * 4 + k] >= poly.vertCount + pd.vertCount)
-                    return fail(error, "navmesh data: detail triangle out of range");
+        bool outline = false;
+        for (long long t = 0; t < pd.triCount; ++t) {
+            const uint8_t* tri = blob.data() + L.detailTris + (pd.triBase + t) * 4;
+            for (int k = 0; k < 3; ++k) {
+                if (tri[k] >= poly.vertCount + pd.vertCount) return fail(error, "navmesh data: detail triangle out of range");
+                outline = outline || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+            }
+        }
+        // Detour's closest point outside a polygon walks the detail edges on its outline; a
+        // polygon has some, and without them the walk follows a null pointer.
+        if (!outline) return fail(error, "navmesh data: a polygon's detail mesh has no outline");
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const auto n = at<dtBVNode>(blob, L.bvTree, i);

@@ -76,6 +76,12 @@ TEST(NavCacheHostile, CraftedTilesAreRefusedBeforeDetourSeesThem) {
              pd.triCount = 0;
              c.put(c.detailAt(), pd);
          }},
+        {"a floor polygon whose detail triangles mark no outline edge (null pointer as the tile is added)", [](Crafted& c) {
+             auto pd = c.get<dtPolyDetail>(c.detailAt());
+             auto h = c.header();
+             long long tris = c.detailVertsAt() + a4(12LL * h.detailVertCount);
+             for (unsigned t = 0; t < pd.triCount; ++t) c.file[tris + (pd.triBase + t) * 4 + 3] = 0;
+         }},
         {"a NaN vertex (an endless search)", [nan](Crafted& c) { c.put(c.vertsAt(), nan); }},
         {"an infinite detail vertex", [inf](Crafted& c) { c.put(c.detailVertsAt() + 4, inf); }},
         {"NaN bounds", [nan](Crafted& c) { auto h = c.header(); h.bmax[0] = nan; c.setHeader(h); }},
