@@ -22,7 +22,18 @@ Animation* SpiderMove::model() const { return model_.get(); }
 bool SpiderMove::probe(const ObjectRef& point, float length) {
     Object* p = point.get();
     if (!p) return false;
-    return Physics::raycast(p->position(), p->forward(), &_hit, length);
+    // The probe points are children of the spider: compose their pose from its own once.
+    Object& self = object();
+    Vec3 from, along;
+    if (p->parent() == &self) {
+        Quat r = self.rotation();
+        from = self.position() + r * (p->localPosition() * self.lossyScale());
+        along = r * (p->localRotation() * Vec3::forward());
+    } else {
+        from = p->position();
+        along = p->forward();
+    }
+    return Physics::raycast(from, along, &_hit, length);
 }
 
 void SpiderMove::moveForward(float v, float dt) {
@@ -32,8 +43,8 @@ void SpiderMove::moveForward(float v, float dt) {
 
 // The clip's pace follows the spider's: a small fast spider's legs move quickly.
 void SpiderMove::tune(const char* clip) {
-    Animation* a = model();
-    if (a && a->hasClip(clip)) a->setSpeed(clip, _speed / (_size * 0.5f));
+    // setSpeed does nothing where the model lacks the clip.
+    if (Animation* a = model()) a->setSpeed(clip, _speed / (_size * 0.5f));
 }
 
 // [SECTION] hooks ---------------------------------------------------------------------------------
