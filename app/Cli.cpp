@@ -42,13 +42,19 @@ Options:
   --dt SECONDS        frame step of headless runs (default 1/60)
   --seed N            seed of the random source (default 1)
   --log FILE          also write the engine log to FILE (default: beside the store when playing)
-  --size WxH          window / display size (default 1280x720)
+  --size WxH          window / display size (default 1280x720); with --script, the screen the
+                      scripted game is laid out on
   --fullscreen        full-screen window
   --offscreen         render without a window (EGL / software), for --screenshot
   --screenshot FILE   write a PNG of the frame at --at seconds, then quit
-  --at SECONDS        game time of the screenshot
+  --at SECONDS        when the screenshot is taken, in game time: seconds of scaled time since
+                      launch, which stand still while the game is paused (time scale 0) and run
+                      slower in slow motion; with --script, the picture is the first frame at or
+                      after that time, however the script spends its frames
   --types [NAME]      list every behaviour and engine component a scene can use, with its
                       fields (kind and default) and operations; or only those of NAME
+  --stats             frame statistics: frame time and draw calls in the corner of the screen,
+                      and a "[stats]" line in the log every 5 s
   --quiet             only warnings and errors on stderr
   --help              this text
 
@@ -135,7 +141,8 @@ int finalSaveFailed(const std::string& prefs) {
 
 int nrMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool headless = false, demo = false, check = false, quiet = false, fullscreen = false, offscreen = false;
+    bool headless = false, demo = false, check = false, quiet = false, fullscreen = false, offscreen = false,
+         stats = false;
     std::string script, scene = "Start", scenes, data = defaultDataDir(), prefs, logFile, checkDir, shot;
     float dt = 1.0f / 60.0f, at = -1;
     unsigned long long seed = 1;
@@ -164,6 +171,7 @@ int nrMain(int argc, char** argv) {
             else if (a == "--quiet") quiet = true;
             else if (a == "--fullscreen") fullscreen = true;
             else if (a == "--offscreen") offscreen = true;
+            else if (a == "--stats") stats = true;
             else if (a == "--screenshot") shot = value(i);
             else if (a == "--at") at = std::stof(value(i));
             else if (a == "--size") {
@@ -217,6 +225,8 @@ int nrMain(int argc, char** argv) {
         o.seed = seed;
         o.dataRoots = roots;
         o.prefsPath = prefs;
+        o.displayWidth = width;
+        o.displayHeight = height;
         return o;
     };
     if (headless && !script.empty() && shot.empty()) {
@@ -250,7 +260,10 @@ int nrMain(int argc, char** argv) {
             return 1;
         }
         nr::RunnerOptions opt = runnerOptions();
-        opt.afterFrame = [&session](nr::Engine& e) { session->afterFrame(e); };
+        opt.afterFrame = [&session, stats](nr::Engine& e) {
+            e.render().showStats = stats;
+            session->afterFrame(e);
+        };
         nr::ScenarioRunner runner(opt, std::cout);
         auto r = runner.runFile(script);
         std::printf("%d passed, %d failed\n", r.passed, r.failed);
@@ -286,6 +299,7 @@ int nrMain(int argc, char** argv) {
     cfg.displayWidth = width;
     cfg.displayHeight = height;
     nr::Engine engine(cfg);
+    engine.render().showStats = stats;
     nr::FrontendOptions fo;
     fo.startScene = scene;
     fo.width = width;

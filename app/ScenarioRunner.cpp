@@ -128,6 +128,8 @@ void ScenarioRunner::launch(const std::string& scene) {
     cfg.prefsPath = opt_.prefsPath;
     cfg.seed = opt_.seed;
     cfg.headless = true;
+    cfg.displayWidth = opt_.displayWidth;
+    cfg.displayHeight = opt_.displayHeight;
     engine_ = std::make_unique<Engine>(cfg);
     lastSceneChanges_ = 0;
     if (!engine_->openScene(scene)) {

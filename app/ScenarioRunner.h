@@ -18,6 +18,7 @@ struct RunnerOptions {
     std::vector<std::string> dataRoots;  // the scene folder first, then the shipped data
     std::string prefsPath;               // "" makes a fresh temporary store
     bool printRoad = false;              // print each scene the game opened (the story demo)
+    int displayWidth = 1280, displayHeight = 720;  // the screen the game is laid out on (--size)
     std::function<void(Engine&)> afterFrame;  // called after every frame (screenshots of a scripted run)
 };
 

@@ -4,7 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
+
 #include "engine/audio/Wav.h"
+#include "engine/core/Log.h"
 
 namespace nr {
 
@@ -31,10 +36,38 @@ AudioOutput& AudioOutput::get() {
     return out;
 }
 
+namespace {
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without a sound card is an ordinary place to run the game (a server, a test farm, a
+// phone's emulator); the libraries' own complaints about it read like a failure. OpenAL Soft
+// keeps quiet unless the player asked for its log; ALSA, which OpenAL loads, gets a handler that
+// drops its messages. The game says it once, in its own log.
+void quietSoundLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // Kept loaded, so the handler is still in place when OpenAL opens the same library.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL))
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&ignoreAlsaError);
+}
+}  // namespace
+
 bool AudioOutput::open(bool wantDevice) {
     if (device_ || !wantDevice) return audible();
+    quietSoundLibraries();
     ALCdevice* dev = alcOpenDevice(nullptr);
-    return dev && setUp(dev, nullptr);
+    if (dev && setUp(dev, nullptr)) {
+        log().info("audio: playing on \"{}\"", deviceName_);
+        return true;
+    }
+    static bool told = false;
+    if (!told) log().info("audio: no sound device; the game plays silent");
+    told = true;
+    return false;
 }
 
 bool AudioOutput::openLoopback(int sampleRate) {

@@ -35,6 +35,7 @@ struct RenderSettings {
     int displayWidth = 1280, displayHeight = 720;
     int renderWidth = 1280, renderHeight = 720;
     bool fullScreenWindow = false;
+    bool showStats = false;  // the frame statistics: an overlay in the corner and a log line every 5 s
 };
 
 class Engine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -259,6 +260,47 @@ void Presenter::draw(Engine& e) {
     }
     stats_.guiCommands = static_cast<int>(gui_.size());
     r_.drawOverlay(gui_);
+    if (rs.showStats) drawStats(e, guiScale);
+}
+
+// Frame time is the engine's unscaled step (real time in a window); draw calls are the
+// renderer's count for the frame, the overlay's own included.
+void Presenter::drawStats(Engine& e, float guiScale) {
+    const double ms = e.time().unscaledDeltaTime * 1000.0;
+    smoothedMs_ = smoothedMs_ <= 0 ? ms : smoothedMs_ * 0.9 + ms * 0.1;
+    const int calls = r_.drawCalls() + 1;
+    StatsWindow& w = statsWindow_;
+    w.seconds += e.time().unscaledDeltaTime;
+    w.worst = std::max(w.worst, ms);
+    ++w.frames;
+    w.drawCalls += calls;
+    if (w.seconds >= 5) {
+        char line[160];
+        std::snprintf(line, sizeof line, "[stats] frame %.1f ms on average, %.1f ms at worst, %.0f draw calls a frame, %d meshes, %d widgets",
+                      w.seconds * 1000.0 / double(w.frames), w.worst, double(w.drawCalls) / double(w.frames), stats_.meshes,
+                      stats_.widgets);
+        log().info("{}", line);
+        w = {};
+    }
+    statsItems_.clear();
+    gfx::OverlayItem back;
+    back.kind = gfx::OverlayItem::Kind::Box;
+    back.rect = {8 * guiScale, 8 * guiScale, 330 * guiScale, 34 * guiScale};
+    back.tint = {0, 0, 0, 0.7f};
+    statsItems_.push_back(back);
+    gfx::OverlayItem text;
+    text.kind = gfx::OverlayItem::Kind::Label;
+    text.rect = {16 * guiScale, 8 * guiScale, 320 * guiScale, 34 * guiScale};
+    text.style.size = 18 * guiScale;
+    text.style.anchor = gfx::TextAnchor::MiddleLeft;
+    text.style.color = {1, 1, 0.6f, 1};
+    char label[64];
+    std::snprintf(label, sizeof label, "%.1f ms  %.0f fps  %d draws", smoothedMs_, smoothedMs_ > 0 ? 1000.0 / smoothedMs_ : 0.0,
+                  calls);
+    text.text = label;
+    statsItems_.push_back(std::move(text));
+    lastDrawCalls_ = calls;
+    r_.drawOverlay(statsItems_);
 }
 
 bool writeScreenshot(Engine& e, Presenter& p, const std::string& path, std::string* error) {

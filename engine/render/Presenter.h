@@ -51,6 +51,13 @@ private:
     std::vector<ParticleBatch> batches_;
     Stats stats_;
     float particleShare_ = 1;
+    // The frame statistics: this frame's cost as the overlay shows it, and the log's running sums.
+    void drawStats(Engine& e, float guiScale);
+    struct StatsWindow { double seconds = 0, worst = 0; long long frames = 0, drawCalls = 0; };
+    StatsWindow statsWindow_;
+    double smoothedMs_ = 0;
+    int lastDrawCalls_ = 0;
+    std::vector<gfx::OverlayItem> statsItems_;
 };
 
 // One PNG of the game: renders the current frame of `engine` with `renderer` and writes it.

@@ -174,6 +174,7 @@ float frameRandom(float time, float rate, int salt) {
 
 struct Renderer::Impl {
     std::uint32_t id = g_nextRendererId++;
+    int drawCalls = 0;  // since the frame began: the statistics overlay shows it
     std::string dataDir;
     Program depthProg;
     GLuint shadowTex = 0, shadowFbo = 0;
@@ -692,6 +693,7 @@ struct Renderer::Impl {
                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.first) * 4));
                 if (p.blend && !blend) glDisable(GL_BLEND);
                 ++stats.drawCalls;
+                ++drawCalls;
                 stats.triangles += p.count / 3;
             }
         }
@@ -731,6 +733,7 @@ struct Renderer::Impl {
             glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, gl(b.texture));
+            ++drawCalls;
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first * 6), static_cast<GLsizei>(b.count * 6));
         }
         glUseProgram(mesh.id);
@@ -747,6 +750,7 @@ struct Renderer::Impl {
         glUniform2f(p["uRes"], float(dst.w), float(dst.h));
         glUniform1f(p["uTime"], frame.time);
         glBindVertexArray(emptyVao);
+        ++drawCalls;
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
@@ -883,6 +887,7 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batchTex);
         glUniform1i(gui["uAlphaOnly"], batchAlpha);
+        ++drawCalls;
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(guiVerts.size() / 8));
         guiVerts.clear();
     }
@@ -1105,6 +1110,7 @@ void Renderer::setRenderSize(int w, int h) {
     if (w != impl_->width || h != impl_->height) impl_->resize(w, h);
 }
 int Renderer::width() const { return impl_->width; }
+int Renderer::drawCalls() const { return impl_->drawCalls; }
 int Renderer::height() const { return impl_->height; }
 
 MeshId Renderer::uploadMesh(const MeshData& data) {
@@ -1191,6 +1197,7 @@ TextureId Renderer::textureOf(const Material& material, std::string_view propert
 void Renderer::beginFrame(const FrameDesc& frame) {
     Impl& I = *impl_;
     I.frame = frame;
+    I.drawCalls = 0;
     const CameraDesc& c = frame.camera;
     float aspect = (c.viewport.w * I.width) / std::max(1.0f, c.viewport.h * I.height);
     I.view = viewMatrix(c.position, c.rotation);

@@ -141,6 +141,7 @@ public:
     void setRenderSize(int width, int height);
     int width() const;
     int height() const;
+    int drawCalls() const;  // GL draw calls since the frame began
 
     MeshId uploadMesh(const MeshData& mesh);
     MeshId primitive(Primitive kind);

@@ -3,9 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <cmath>
 
 #include "RenderTestUtil.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
@@ -222,6 +225,49 @@ TEST(ScreenshotCommand, ScriptDrivesTheGameUntilThePicture) {
           "' --screenshot '" + late + "' --at 50 > /dev/null 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(late));
+    // --size is the scripted game's screen too: a phone's 2400 x 1080.
+    std::string phone = gfx::testing::outDir() + "/cli_script_phone.png";
+    cmd = "'" + bin + "' --scenes '" + std::string(NR_TEST_DIR) + "/render/scenes' --headless --script '" + script +
+          "' --screenshot '" + phone + "' --at 0.5 --size 600x270 > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(gfx::loadImageFile(phone, img, &err)) << err;
+    EXPECT_EQ(img.width, 600);
+    EXPECT_EQ(img.height, 270);
+}
+
+TEST(ScreenshotCommand, NoSoundDeviceIsOneLineNotTheLibrariesNoise) {
+    std::string bin = nightreelBinary();
+    ASSERT_FALSE(bin.empty());
+    // A run that opens the sound device (not headless); this machine may or may not have one.
+    std::string out = gfx::testing::outDir() + "/cli_quiet.png";
+    std::string errFile = ::testing::TempDir() + "/nr_quiet_stderr.txt";
+    std::string cmd = "env -u ALSOFT_LOGLEVEL '" + bin + "' --scenes '" + std::string(NR_TEST_DIR) +
+                      "/render/scenes' --scene RenderRoom --size 320x180 --prefs '" + ::testing::TempDir() +
+                      "/nr_quiet_prefs.json' --screenshot '" + out + "' --at 0.1 --offscreen > /dev/null 2> '" + errFile + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(errFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+    EXPECT_EQ(text.find("AL lib"), std::string::npos) << text;
+    EXPECT_NE(text.find("audio: "), std::string::npos) << "the game's own line says what it found:\n" << text;
+}
+
+TEST_F(Presenting, FrameStatisticsShowInTheCornerAndInTheLog) {
+    ASSERT_TRUE(engine->openScene("RenderRoom"));
+    engine->render().showStats = true;
+    for (int i = 0; i < 320; ++i) {
+        engine->frame(1.0f / 60);
+        presenter->draw(*engine);
+    }
+    EXPECT_TRUE(log().contains("[stats] frame 16.7 ms on average"));
+    EXPECT_TRUE(log().contains("draw calls a frame"));
+    gfx::Image with = gpu().renderer->readPixels();
+    engine->render().showStats = false;
+    presenter->draw(*engine);
+    gfx::Image without = gpu().renderer->readPixels();
+    // The corner holds the box and its text only while the statistics are on.
+    gfx::PixelStats a = gfx::measure(with, 0, 0, 120, 20), b = gfx::measure(without, 0, 0, 120, 20);
+    EXPECT_GT(std::fabs(luma(a) - luma(b)) + std::fabs(a.lumaStdDev - b.lumaStdDev), 3);
 }
 
 }  // namespace
