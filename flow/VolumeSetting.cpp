@@ -9,7 +9,7 @@
 
 namespace nr {
 
-NR_REGISTER(VolumeSetting, "GameBehaviour", NR_FIELD(which), NR_FIELD(valueLabel), NR_OP(Louder), NR_OP(Quieter),
+NR_REGISTER(VolumeSetting, "GameBehaviour", NR_FIELD(which), NR_FIELD(valueLabel), NR_OP(Louder), NR_OP(Quieter), NR_OP(Refresh),
             NR_PROP("volume", volume))
 
 void VolumeSetting::onStart() {

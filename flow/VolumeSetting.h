@@ -18,6 +18,7 @@ public:
     void onStart() override;
     void Louder();
     void Quieter();
+    void Refresh() { showValue(); }  // another control changed the setting
     float volume() const;
 
 private:

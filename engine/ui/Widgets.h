@@ -33,6 +33,7 @@ public:
     float fontSize = 24;  // reference pixels
     bool bold = false;
     int align = 1;        // 0 left, 1 centre, 2 right
+    bool decorative = false;  // a logo or an ornament, not text a player must read (the layout check passes it over)
 };
 
 class UISprite : public UIWidget {
