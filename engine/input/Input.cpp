@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <cstring>
 #include <string>
 
 namespace nr {
@@ -45,15 +46,14 @@ void Input::releaseAll() {
 }
 
 void Input::beginFrame() {
-    anyDown_ = false;
-    for (int c = 0; c < kKeys; ++c) {
-        down_[c] = evDown_[c];
-        up_[c] = evUp_[c];
-        // A press and release inside one frame still reads as held in that frame.
-        held_[c] = raw_[c] || evDown_[c];
-        anyDown_ = anyDown_ || down_[c];
-        evDown_[c] = evUp_[c] = false;
-    }
+    // Whole arrays at a time: this runs every frame for every key.
+    down_ = evDown_;
+    up_ = evUp_;
+    // A press and release inside one frame still reads as held in that frame.
+    for (int c = 0; c < kKeys; ++c) held_[c] = raw_[c] | evDown_[c];
+    anyDown_ = std::memchr(down_.data(), 1, down_.size()) != nullptr;
+    evDown_.fill(false);
+    evUp_.fill(false);
     for (int b = 0; b < 3; ++b) {
         btnDown_[b] = btnEvDown_[b];
         btnUp_[b] = btnEvUp_[b];

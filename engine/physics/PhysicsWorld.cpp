@@ -222,6 +222,25 @@ CollisionEvent CollisionEvent::flipped() const {
 // ============================================================================================
 // [IMPL]
 
+// Bullet's world walks every collision object in a few passes of each step. Two of them have
+// nothing to do for static bodies, whose boxes change only when we move them (setPose updates the
+// box itself) and which have no kinematic state: those passes walk the moving bodies only, so a
+// level's walls cost the step less.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
+    }
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+        }
+    }
+};
+
 struct Body {
     uint32_t generation = 1;
     bool alive = false;
@@ -255,7 +274,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
     struct Filter : btOverlapFilterCallback {
         Impl* w = nullptr;
@@ -510,7 +529,7 @@ struct PhysicsWorld::Impl {
         t.setIdentity();
         t.setOrigin(bt(c));
         probe.setWorldTransform(t);
-        const_cast<btDiscreteDynamicsWorld&>(world).contactPairTest(&probe, b.rb.get(), cb);
+        const_cast<StepWorld&>(world).contactPairTest(&probe, b.rb.get(), cb);
         return cb.hit;
     }
 };
