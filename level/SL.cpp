@@ -23,7 +23,7 @@ void SL::noiseOn(const Ref<Camera>& cam, bool on) {
         reportLacking(cam, cam->object(), "no NoiseAndScratches", "its noise skipped");
         return;
     }
-    for (auto* fx : cam->object().getAll<NoiseAndScratches>()) fx->setEnabled(on);
+    cam->object().forEach<NoiseAndScratches>([on](NoiseAndScratches& fx) { fx.setEnabled(on); });
 }
 
 void SL::update() {

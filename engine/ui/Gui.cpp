@@ -6,20 +6,22 @@ void Gui::begin(int w, int h) {
     w_ = w;
     h_ = h;
     used_ = 0;
-    cmds_.clear();
     color = Color::white();
     depth = 0;
 }
 
 void Gui::push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, const std::string* text) {
-    GuiCommand& c = cmds_.emplace_back();
+    GuiCommand& c = used_ < cmds_.size() ? cmds_[used_] : cmds_.emplace_back();
+    ++used_;
     c.kind = k;
     c.rect = r;
     c.color = color;
     c.depth = depth;
     if (tex) c.texture = *tex;
+    else c.texture = {};
     if (text) c.text = *text;
-    c.order = int(cmds_.size());
+    else c.text.clear();
+    c.order = int(used_);
 }
 
 void Gui::drawTexture(Rect r, const AssetRef<Texture>& tex) { push(GuiCommand::Kind::Texture, r, &tex, nullptr); }

@@ -2,6 +2,7 @@
 // The immediate-mode GUI: behaviours draw in their onGUI hook with the current tint and depth;
 // the commands of the frame are kept for the renderer (and for tests). Rectangles are in screen
 // pixels, origin top-left. A lower depth draws on top of a higher one.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
 
     // Engine side: one pass a frame.
     void begin(int screenW, int screenH);
-    const std::vector<GuiCommand>& commands() const { return cmds_; }
+    // This frame's commands. Their storage (texts included) is kept from frame to frame, so that a
+    // steady GUI allocates nothing.
+    std::span<const GuiCommand> commands() const { return {cmds_.data(), used_}; }
 
 private:
     void push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, const std::string* text);
