@@ -1,6 +1,6 @@
-// Pictures of the first act's key moments ("Level1" to "Level3"), taken as `nightreel --screenshot`
+// Pictures of the first act's key moments ("Level1" to "Level4"), taken as `nightreel --screenshot`
 // takes them (a scenario script plays the shipped scene while an offscreen renderer draws), saved
-// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png .. level3_*.png for a person to look at. The
+// under $NR_RENDER_OUT (default /tmp/nightreel-render) as level1_*.png .. level4_*.png for a person to look at. The
 // checks are what a player would complain about first: a black screen, an unreadable board, a film
 // with the touch controls over it, a recording that does not show what only the tape sees.
 #include <gtest/gtest.h>
@@ -160,6 +160,27 @@ TEST(Level3Shots, TheDollScare) {
     ASSERT_FALSE(near.empty());
     EXPECT_GT(countPixels(near, Box{480, 150, 320, 300}, pale), 20000) << "its face fills the picture";
     EXPECT_GT(countPixels(near, Box{520, 200, 240, 80}, dark), 3000) << "its eyes";
+}
+
+// "Level4": the film down the crypt's corridor by candlelight, and the apparition's capture through
+// its noise.
+TEST(Level4Shots, TheCryptAndTheCapture) {
+    Image film = shoot("level4_film", 8, "prefs set-int NewLeng 2\nstart Level4\nadvance 9\nexpect active Film/CamIntro yes\n");
+    ASSERT_FALSE(film.empty());
+    EXPECT_GT(luma(gfx::measure(film, 400, 100, 480, 400)), 25) << "the corridor lit by its candles";
+    auto warm = [](int r, int g, int b) { return r > g + 15 && g > b; };
+    EXPECT_GT(countPixels(film, Box{300, 100, 680, 400}, warm), 20000) << "candlelight";
+    Image capture = shoot("level4_capture", 26.5,
+                          "prefs set-int NewLeng 2\nprefs set-int BatteryCount 1\nprefs set-float BatteryCharge 200\n"
+                          "start Level4\nadvance 20\nset-active Doors/IronDoorLocked off\nset-active Doors/IronDoor on\n"
+                          "move Player 0 0 29.2\nframes 2\ntap Doors/IronDoor/Leaf/Panel\nadvance 1.5\nmove Player 0 0 31.6\n"
+                          "frames 3\ntap Player/CineCamera/Overlay/Record\nadvance 3\nmove Player 0 0 37.8\nadvance 4\n"
+                          "expect active Story/Capture/HorrorCamera yes\n");
+    ASSERT_FALSE(capture.empty());
+    // Her pale shape fills the middle of the picture, under heavy noise.
+    auto pale = [](int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 110; };
+    EXPECT_GT(countPixels(capture, Box{440, 200, 400, 400}, pale), 25000) << "Alice, close";
+    EXPECT_GT(gfx::measure(capture).lumaStdDev, 30) << "the noise";
 }
 
 }  // namespace

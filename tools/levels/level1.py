@@ -140,8 +140,7 @@ lights = [
     light("StudyCeiling", (-5, 2.5, 45), 1.2, rng=7),
     light("KitchenLamp", (5, 2.5, 43), 1.5, rng=6),
     light("BackYardLantern", (1.2, 2.3, 59.6), 1.5, color=(1.0, 0.6, 0.3, 1), rng=9),
-    light("CandleLight", (0, 1.6, 66), 3.2, color=(1.0, 0.55, 0.25, 1), rng=8, bulb=False,
-          extra=[{"type": "LightFlicker"}]),
+    light("CandleLight", (0, 1.6, 66), 3.2, color=(1.0, 0.55, 0.25, 1), rng=8, bulb=False),
 ]
 
 doors = [

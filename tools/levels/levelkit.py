@@ -5,6 +5,7 @@ these helpers and writes the scene file; the written JSON is the shipped data, r
 like any hand-made scene. Units are metres, +Z is north, floors have their top at y = 0.
 """
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -88,9 +89,18 @@ class Walls:
             return
         tex = tex or self.wall_tex
         color = color or self.wall_color
-        long = max(w, d)
-        self.objects.append(box(self._name("Wall"), (x, y0 + h / 2, z), (w, h, d), color, tex,
-                                (long / 1.4, h / 1.4), layer="Walls"))
+        # Long walls are cut into pieces of at most 6 m: a piece is lit by the few lights nearest its
+        # centre, so one 24 m piece would take its light from the two strongest lamps of the level.
+        along_x = w >= d
+        long = w if along_x else d
+        n = max(1, int(math.ceil(long / 6.0)))
+        seg = long / n
+        for i in range(n):
+            off = -long / 2 + seg * (i + 0.5)
+            px, pz = (x + off, z) if along_x else (x, z + off)
+            sw, sd = (seg, d) if along_x else (w, seg)
+            self.objects.append(box(self._name("Wall"), (px, y0 + h / 2, pz), (sw, h, sd), color, tex,
+                                    (seg / 1.4, h / 1.4), layer="Walls"))
 
     def wall_x(self, x, z0, z1, gaps=(), height=WALL_H, tex=None, color=None):
         """A wall along Z at X = x, from z0 to z1, with door gaps [(za, zb)] 2.1 m high."""

@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Writes data/scenes/Level4.json: the crypt under the chapel (story and map: docs/story.md, "Level4").
+
+Run it after changing the layout: python3 tools/levels/level4.py
+"""
+import math
+
+from levelkit import *  # noqa: F401,F403
+
+H = 3.2
+W = Walls("C", wall_tex="intro_plaster", wall_color=(0.44, 0.43, 0.41, 1))
+METAL = (0.22, 0.23, 0.25, 1)
+
+
+def room(name, x0, x1, z0, z1):
+    W.floor(name, x0, x1, z0, z1, tex="intro_tiles", color=(0.36, 0.35, 0.34, 1), height=H)
+
+
+room("Entry", -3, 3, 0, 6)
+room("Corridor", -2, 2, 6, 30)
+room("SideChapel", -10, -2, 14, 22)
+room("Ossuary", 2, 10, 10, 18)
+room("Inner", -6, 6, 30, 44)
+W.wall_z(0, -3, 3, height=H)
+W.wall_x(-3, 0, 6, height=H)
+W.wall_x(3, 0, 6, height=H)
+W.wall_z(6, -3, -2, height=H)
+W.wall_z(6, 2, 3, height=H)
+W.wall_x(-2, 6, 30, gaps=[(17.4, 18.6)], height=H)
+W.wall_x(2, 6, 30, gaps=[(13.4, 14.6)], height=H)
+W.wall_z(14, -10, -2, height=H)
+W.wall_z(22, -10, -2, height=H)
+W.wall_x(-10, 14, 22, height=H)
+W.wall_z(10, 2, 10, height=H)
+W.wall_z(18, 2, 10, height=H)
+W.wall_x(10, 10, 18, height=H)
+W.wall_z(30, -6, 6, gaps=[(-0.55, 0.55)], height=H)
+W.wall_z(44, -6, 6, height=H)
+W.wall_x(-6, 30, 44, height=H)
+W.wall_x(6, 30, 44, height=H)
+
+# ---------------------------------------------------------------------------------------------
+furniture = [
+    {"name": "Stairs", "position": [0, 0, 0.9], "_comment": "The stairs Max came down; the way up is gone in rubble.",
+     "children": [box("Step%d" % i, (0, 0.15 + 0.3 * i, 0.8 - 0.3 * i), (5.6, 0.3, 0.3), (0.4, 0.39, 0.37, 1), "intro_plaster", (2, 0.3))
+                  for i in range(6)] + [box("Rubble", (0, 1.6, -0.6), (5.6, 1.6, 1.0), (0.3, 0.29, 0.27, 1))]},
+] + [box("Niche%d" % i, (x, 0.45, z), (0.8, 0.9, 2.0), (0.33, 0.3, 0.27, 1), "intro_plaster", (1, 1))
+     for i, (x, z) in enumerate([(-1.55, 8.5), (1.55, 9.5), (-1.55, 11.5), (1.55, 17.5), (-1.55, 22.5), (1.55, 21), (-1.55, 26), (1.55, 26.5)])] + [
+    box("Altar", (-9.2, 0.5, 18), (1.0, 1.0, 2.4), (0.42, 0.4, 0.38, 1), "intro_plaster", (1, 2)),
+    box("Icon", (-9.88, 1.8, 18), (0.04, 1.0, 0.8), (0.6, 0.5, 0.25, 1), collider=False, emission=(0.15, 0.1, 0.03, 1)),
+    box("Bench", (-5.5, 0.25, 18), (0.5, 0.5, 3.0), (0.3, 0.22, 0.15, 1), "intro_wood", (1, 2)),
+    box("BoneShelf1", (9.6, 1.2, 14), (0.6, 2.4, 6.0), (0.35, 0.33, 0.3, 1)),
+    box("BoneShelf2", (6, 1.2, 10.4), (6.0, 2.4, 0.6), (0.35, 0.33, 0.3, 1)),
+] + [box("Skull%d" % i, (9.25, 0.6 + 0.6 * (i % 3), 12 + 0.8 * (i // 3)), (0.22, 0.24, 0.26), (0.85, 0.82, 0.72, 1),
+         collider=False, mesh_name="Sphere") for i in range(12)] + [
+    box("Sarcophagus", (-4, 0.5, 40), (1.2, 1.0, 2.4), (0.38, 0.37, 0.36, 1), "intro_plaster", (1, 2)),
+    box("Sarcophagus2", (4, 0.5, 40), (1.2, 1.0, 2.4), (0.38, 0.37, 0.36, 1), "intro_plaster", (1, 2)),
+    box("Mirror", (0, 1.5, 43.88), (1.6, 2.2, 0.04), (0.5, 0.55, 0.6, 1), collider=False, emission=(0.05, 0.06, 0.08, 1),
+        comment="A tall cracked mirror at the far wall: where she waits."),
+]
+
+lights = [
+    light("EntryLamp", (0, 2.8, 3), 1.8, color=(1.0, 0.7, 0.45, 1), rng=7),
+    light("CorridorCandles1", (0, 1.6, 10), 1.6, color=(1.0, 0.6, 0.3, 1), rng=7, bulb=False),
+    light("CorridorCandles2", (0, 1.6, 20), 1.6, color=(1.0, 0.6, 0.3, 1), rng=7, bulb=False),
+    light("CorridorCandles3", (0, 1.6, 27.5), 1.5, color=(1.0, 0.6, 0.3, 1), rng=7, bulb=False),
+    light("SideChapelLamp", (-8.5, 1.6, 18), 1.6, color=(1.0, 0.65, 0.35, 1), rng=7, bulb=False),
+    light("OssuaryGlow", (6, 2.4, 14), 0.8, color=(0.6, 0.8, 0.7, 1), rng=7, bulb=False),
+    light("InnerCold", (0, 2.8, 38), 1.2, color=(0.6, 0.7, 1.0, 1), rng=10, bulb=False),
+]
+
+doors = [
+    locked_door("IronDoorLocked", (-0.53, 0, 30), 0, "HUD/Messages/IronLocked", color=METAL,
+                comment="The iron door to the inner crypt while its key lies on the side chapel's altar."),
+    door("IronDoor", (-0.53, 0, 30), 0, color=METAL, active=False, comment="The iron door once the key is found."),
+]
+
+# ---------------------------------------------------------------------------------------------
+def look(frm, to):
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
+
+
+shots = [(0, (0.6, 2.5, 0.4), (0, 1.2, 8)), (6, (0, 2.1, 9), (0, 1.3, 20)), (12, (0, 1.8, 22), (0, 1.5, 30)),
+         (18, (0, 1.7, 29), (0, 1.6, 42))]
+write_clip("level4_IntroFlight", 18, [
+    {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
+    {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
+write_clip("level4_ShadowCorridor", 10, [{"property": "position", "keys": [
+    {"t": 0, "v": [0.6, 0, 23]}, {"t": 5, "v": [-0.6, 0, 28.5]}, {"t": 10, "v": [0.6, 0, 23]}]}], wrap="loop")
+
+film = {"name": "Film",
+        "_comment": "The intro film (StarLevel): 18 s on the film camera, Max at the foot of the stairs; then Max and the "
+                    "camera go and the player and its interface appear.",
+        "components": [{"type": "StarLevel", "CamIntro": "Film/CamIntro", "Player": "Player", "NGUI": "HUD", "Max": "Film/Max"}],
+        "children": [{"name": "CamIntro", "components": [{"type": "Camera", "depth": 10, "fieldOfView": 55},
+                                                         {"type": "Animation", "clip": "level4_IntroFlight"},
+                                                         {"type": "NoiseAndScratches", "grainIntensityMin": 0.04, "grainIntensityMax": 0.1}]},
+                     figure("Max", (0, 0, 1.6), color=(0.22, 0.24, 0.28, 1), eyes=(0.1, 0.08, 0.07, 1),
+                            comment="Max at the foot of the stairs, in the film."),
+                     pair("Caption", "Film/Caption", "October 15th, 2:15 am. Under the chapel.",
+                          "15 октября, 2:15. Под часовней.", font=30, offset=(0, 250), bold=True,
+                          extra=[{"type": "Sparks05", "Vrema": 9, "OBJFalse": "Film/Caption", "Vrema1": 0, "OBJTrue": "Film/Caption"}])]}
+film["children"][2]["layer"] = "UI"
+
+NOTE5 = ("Note 5 (Grandfather, 1994): \"I let her take me instead of the boy. Now she wants Alice.\"",
+         "Записка 5 (дед, 1994): «Я дал ей взять меня вместо мальчика. Теперь ей нужна Алиса».")
+
+story = [
+    collectable("Note5", 5, (-9.2, 1.01, 17.3), "Story/Note5", "HUD/Messages/Note5Read",
+                comment="Note 5, Grandfather's last page, on the side chapel's altar."),
+    {"name": "Key", "position": [-9.2, 1.05, 18.8], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
+     "_comment": "The iron key beside the note: a tap swaps the locked iron door for the real one, says so, and sets off the scare.",
+     "components": [mesh("Cylinder", (0.35, 0.35, 0.38, 1), emission=(0.08, 0.08, 0.1, 1)),
+                    {"type": "BoxCollider", "size": [6, 3, 6]},
+                    {"type": "DoorKeyDrop", "DoorClose": "Doors/IronDoorLocked", "DoorOpen": "Doors/IronDoor",
+                     "Pic": "HUD/Messages/Key", "Key": "Story/Key", "TriggerM": "Story/KeyScare"},
+                    {"type": "TapBinding", "onTapped": [{"target": "Story/Key", "op": "Picap"}]}]},
+    {"name": "KeyScare", "active": False, "_comment": "A woman's sigh far off; the side chapel's lamp dies; a shadow walks the corridor.",
+     "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False, "volume": 0.6},
+                    {"type": "Sparks05", "Vrema": 0.4, "OBJFalse": "Lights/SideChapelLamp", "Vrema1": 0.4, "OBJTrue": "AI"}]},
+    {"prefab": "battery_pickup", "name": "Battery", "position": [-5.5, 0.61, 17],
+     "_comment": "A battery on the side chapel's bench.",
+     "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
+    {"prefab": "level_flung_prop", "name": "FlungSkull", "position": [6, 0, 14], "rotation": [0, -90, 0],
+     "_comment": "In the ossuary a skull flies off its shelf at the player (ForceOBJ)."},
+    {"prefab": "level_apparition", "name": "Apparition", "position": [0, 0, 16],
+     "_comment": "A pale shape in the corridor that hums until the player walks into it, then burns away (DSTrigger)."},
+    {"prefab": "level_heartbeat_trigger", "name": "Dread", "position": [0, 0, 37], "layer": "Ignore Raycast",
+     "_comment": "The inner crypt: the heartbeat and a blurred view.",
+     "overrides": {".": {"TriggerEffect": {"PlayerCamera": "/Player/Camera"}, "BoxCollider": {"size": [11, 3, 13]}}}},
+    trigger("InnerTrigger", (0, 1, 31.4), (4, 2, 1),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd"], "active": True, "selfDestroy": True}],
+            comment="Into the inner crypt: the apparition wakes (SL)."),
+    {"name": "OnTape", "active": False,
+     "_comment": "Shown by the camera while it records: Alice, standing at the mirror, where only the tape sees her.",
+     "children": [figure("AliceOnTape", (0, 0, 42.4), yaw=180, color=(0.6, 1.0, 0.6, 1), eyes=(0.05, 0.1, 0.05, 1), height=1.65)]},
+    {"name": "Capture", "_comment": "SL's props: its camera, where it moves to, the freeze and unfreeze objects.",
+     "children": [{"name": "HorrorCamera", "active": False, "position": [0, 1.5, 38.9], "rotation": [4, 0, 0],
+                   "components": [{"type": "Camera", "depth": 10, "fieldOfView": 50},
+                                  {"type": "NoiseAndScratches", "enabled": False}],
+                   "children": [light("HorrorLight", (0, 0.2, 0.3), 1.0, color=(0.75, 0.8, 1.0, 1), rng=5, bulb=False)]},
+                  {"name": "Target", "position": [0, 0, 40.2]},
+                  {"name": "Freeze", "active": False, "components": [{"type": "Freeze"}]},
+                  {"name": "Unfreeze", "active": False, "components": [{"type": "Unfreeze"}]}]},
+]
+
+ai = {"name": "AI", "active": False,
+      "_comment": "The level's threat once the key is taken: a shadow walking the corridor's far end. A spot for the NPC AI's enemy.",
+      "children": [shadow("ShadowCorridor", "level4_ShadowCorridor", (0.6, 0, 23), "the corridor between the iron door and the arches")]}
+
+M = "HUD/Messages/"
+messages = {"name": "Messages", "children": [
+    message("IronLocked", M + "IronLocked", "An iron door. Its key must be somewhere in the crypt.",
+            "Железная дверь. Ключ должен быть где-то в склепе."),
+    message("Key", M + "Key", "The key to the iron door.", "Ключ от железной двери.", seconds=5),
+    message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
+    message("Note5Read", M + "Note5Read",
+            "Grandfather, October 1994: \"She took Pavel's boy from the ward. I offered myself instead, and she agreed.\nNow she wants Alice. Whoever reads this: do not look at her without the camera.\"",
+            "Дед, октябрь 1994: «Она забрала мальчика Павла из палаты. Я предложил ей себя, и она согласилась.\nТеперь ей нужна Алиса. Кто бы это ни читал: не смотри на неё без камеры».",
+            seconds=11, size=(1150, 110)),
+]}
+
+captions = {"name": "Captions",
+            "_comment": "The captions once the player appears, one at a time for 4.5, 7, 6 and 6 s (they start with HUD).",
+            "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
+                            "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
+            "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
+                              offset=(0, 190)) for i, (e, r) in enumerate([
+                ("The passage ended in the crypt under the chapel.", "Проход закончился склепом под часовней."),
+                ("The way back has fallen in behind me.", "Путь назад обрушился за моей спиной."),
+                ("Grandfather's name is on one of the niches.", "На одной из ниш — имя дедушки."),
+                ("I can hear her breathing. Somewhere ahead.", "Я слышу её дыхание. Где-то впереди.")])]}
+
+hud = {"name": "HUD", "layer": "UI", "active": False,
+       "_comment": "The player's interface of this level, hidden during the film (StarLevel shows it with the player).",
+       "children": [
+           captions, messages,
+           pair("Task", "HUD/Task", "Task: find Alice in the crypt", "Задача: найти Алису в склепе",
+                size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
+           notebook("The passage under the ward ended in the crypt under the chapel.\n"
+                    "Grandfather's last page is here somewhere.\n"
+                    "The iron door at the end of the corridor leads further in.",
+                    "Проход под палатой закончился склепом под часовней.\n"
+                    "Где-то здесь последняя страница деда.\n"
+                    "Железная дверь в конце коридора ведёт дальше.", {5: NOTE5})]}
+
+apparition = {"name": "LevelEnd", "active": False, "position": [0, 0, 42.4],
+              "_comment": "SL: the apparition at the mirror, woken by the inner crypt. It faces the player; while he is further "
+                          "than 5 m his picture is noisy; nearer, it catches him: the capture camera, its noise, the sting, "
+                          "darkness, the camera saved, and Load5 7 s later.",
+              "components": [{"type": "SL", "player": "Player", "playerTarget": "Player", "deadSound": "scare_sting",
+                              "audioEnter": "LevelEnd", "target": "Story/Capture/Target",
+                              "PlayerCamera": "Story/Capture/HorrorCamera", "PlayerCamera2": "Player/Camera",
+                              "Camera1": "Player/Camera", "HorrorCamera": "Story/Capture/HorrorCamera",
+                              "Freez": "Story/Capture/Freeze", "UnFreez": "Story/Capture/Unfreeze",
+                              "ElisRender": "LevelEnd/Body", "ElisRender1": "LevelEnd/Veil", "Player": "Player", "NGUI": "HUD",
+                              "Save": "SaveCamera"},
+                             {"type": "AudioSource", "playOnAwake": False, "spatial": False, "volume": 1.0}],
+              "children": [dict(figure("Body", (0, 0, 0), color=(0.78, 0.74, 0.7, 1), eyes=(0.02, 0.02, 0.02, 1), height=1.65),
+                                _comment="Alice as the capture shows her (hidden until then)"),
+                           {"name": "Veil", "position": [0, 1.1, 0], "scale": [0.9, 1.2, 0.5],
+                            "components": [mesh("Sphere", (0.8, 0.85, 1.0, 0.35), shader="Transparent/Diffuse",
+                                                emission=(0.2, 0.22, 0.3, 1))]}]}
+
+setup = player_setup()
+player = player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape")
+player["active"] = False
+player.setdefault("children", []).append(setup)
+for c in setup["components"]:
+    for k, v in list(c.items()):
+        if v == "PlayerSetup":
+            c[k] = "Player/PlayerSetup"
+setup["_comment"] += " A child of the player here, since the player appears only after the film."
+
+objects = [
+    {"name": "Fader", "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
+    {"name": "LevelStart", "_comment": "Level 5 before the first frame.", "components": [{"type": "PrefLevel5"}]},
+    {"name": "Environment", "_comment": "The crypt: cold stone, candlelight, still air.",
+     "components": [{"type": "RenderEnvironment", "ambientColor": [0.17, 0.17, 0.18, 1], "fog": True,
+                     "fogColor": [0.02, 0.02, 0.025, 1], "fogDensity": 0.05},
+                    {"type": "NavMeshSettings", "agentRadius": 0.35, "agentHeight": 1.8}]},
+    {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "ambience_wind", "loop": True, "volume": 0.25, "spatial": False,
+                                         "pitch": 0.7}],
+     "children": [{"name": "Inner", "position": [0, 1.5, 40],
+                   "components": [{"type": "AudioSource", "clip": "tape_noise", "loop": True, "volume": 0.5,
+                                   "minDistance": 2, "maxDistance": 12, "rolloff": "linear"}]}]},
+    player,
+    {"name": "Level", "_comment": "The greybox: the entry, the corridor of niches, the side chapel, the ossuary and the inner crypt.",
+     "children": W.objects},
+    {"name": "Furniture", "children": furniture},
+    {"name": "Lights", "children": lights},
+    {"name": "Doors", "children": doors},
+    {"name": "Story", "children": story},
+    ai, film, hud, apparition,
+    {"name": "SaveCamera", "active": False, "_comment": "Shown by SL as it lets go: keeps the camera's batteries and time for Level5.",
+     "components": [{"type": "SaveData"}]},
+    {"name": "NotebookExit", "active": False,
+     "_comment": "The notebook's exit panel (and the pause menu's exit): note 5 forgotten, the main menu.",
+     "components": [{"type": "ExLevel4", "Play": "Player", "NGUI": "HUD"}]},
+    {"name": "DeathExit", "active": False, "tag": "DeathExit",
+     "_comment": "Shown by the player's death: note 5 forgotten, 2.5 s, the game-over scene.",
+     "components": [{"type": "ExitLevel4"}]},
+]
+
+write_scene("Level4", "The crypt under the chapel (docs/story.md). Written by tools/levels/level4.py.", objects)
