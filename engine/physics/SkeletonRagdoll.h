@@ -1,0 +1,32 @@
+#pragma once
+// A ragdoll made from a figure's own skeleton: GoLimp() gives the bone objects below this object
+// (those a SkinnedMeshRenderer built from its model, docs/assets.md) capsules, rigid bodies and
+// joints, from one table of limbs by bone name, and stops the object's clips; from then on the
+// physics moves the bones and the skinned mesh follows them. Bones a skeleton lacks are left out,
+// so the humanoids and the quadrupeds share the table.
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "engine/scene/Object.h"
+
+namespace nr {
+
+class SkeletonRagdoll : public Component {
+    NR_TYPE(SkeletonRagdoll)
+public:
+    float mass = 60;            // of the whole body, shared out among the limbs
+    bool limpOnStart = false;   // a ragdoll template copied in at a death goes limp at once
+
+    void GoLimp();
+    bool isLimp() const { return limp_; }
+    int limbCount() const { return limbs_; }
+
+    void onEnable() override;
+
+private:
+    bool limp_ = false;
+    int limbs_ = 0;
+};
+
+}  // namespace nr
