@@ -68,10 +68,6 @@ void SkeletonRagdoll::GoLimp() {
     if (limp_) return;
     limp_ = true;
     Object& root = object();
-    // The clips would fight the bodies for the bones.
-    for (const char* player : {"Animation", "Animator"})
-        if (const TypeInfo* t = Registry::get().find(player))
-            if (Component* c = root.get(*t)) c->setEnabled(false);
 
     // A row whose parent limb is not there drops out: a quadruped's "Chest" takes the row that
     // hangs it from "Body", a humanoid's the one from "Hips".
@@ -94,9 +90,15 @@ void SkeletonRagdoll::GoLimp() {
         }
     }
     if (made.empty()) {
-        log().warn("{}: SkeletonRagdoll found no bones it knows below this object (Hips, Body, ...)", root.path());
+        log().warn("{}: SkeletonRagdoll found no bones it knows below this object (Hips, Body, ...); list it after the "
+                   "object's SkinnedMeshRenderer, which makes the bones", root.path());
+        limp_ = false;
         return;
     }
+    // The clips would fight the bodies for the bones.
+    for (const char* player : {"Animation", "Animator"})
+        if (const TypeInfo* t = Registry::get().find(player))
+            if (Component* c = root.get(*t)) c->setEnabled(false);
     const int ragdollLayer = layers::nameToLayer("Ragdoll");
     for (Made& m : made) {
         const Limb& l = *m.limb;

@@ -66,5 +66,16 @@ TEST_F(SkeletonRagdollTest, AHoundGoesLimpWithItsOwnBones) {
     EXPECT_LT(comp<SkinnedMeshRenderer>("Npc").bone("Chest")->position().y, 0.45f);
 }
 
+TEST_F(SkeletonRagdollTest, WithoutBonesItSaysWhyAndStaysAsItWas) {
+    openText(R"({"scene": "Test", "objects": [ { "name": "Npc", "components": [ { "type": "SkeletonRagdoll" },
+        { "type": "Animation" } ] } ] })");
+    auto& rag = comp<SkeletonRagdoll>("Npc");
+    rag.GoLimp();
+    EXPECT_FALSE(rag.isLimp());
+    EXPECT_EQ(rag.limbCount(), 0);
+    EXPECT_TRUE(comp<Animation>("Npc").enabled()) << "nothing was taken from it";
+    EXPECT_TRUE(log().contains("list it after the object's SkinnedMeshRenderer"));
+}
+
 }  // namespace
 }  // namespace nr

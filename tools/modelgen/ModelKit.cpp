@@ -30,7 +30,9 @@ int Model::addBone(const std::string& name, const std::string& parent, Vec3 head
 Vec2 Model::bandUv(int band, float u, float v) const {
     // Bands run down the picture; glTF's v = 0 is the top row.
     float h = 1.0f / bands;
-    float inset = 0.5f / textureSize;
+    // Keep to the middle of the band: the smaller mipmaps blend neighbouring bands together, and
+    // a figure seen from across a room would wear its eye colour as a ring.
+    float inset = h * 0.3f;
     return {std::clamp(u, 0.0f, 1.0f), band * h + inset + std::clamp(v, 0.0f, 1.0f) * (h - 2 * inset)};
 }
 
