@@ -136,6 +136,15 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
             it.tint = w->color;
             it.depth = -w->depth;  // the widget kit puts higher depths on top
             if (auto* lbl = dynamic_cast<UILabel*>(w)) {
+                if (lbl->backing.a > 0) {
+                    // The plate first: at the same depth the label is drawn after it.
+                    gfx::OverlayItem plate = it;
+                    plate.kind = gfx::OverlayItem::Kind::Sprite;
+                    plate.tint = lbl->backing;
+                    plate.texture = 0;
+                    plate.fillAmount = 1;
+                    widgets_.push_back(plate);
+                }
                 it.kind = gfx::OverlayItem::Kind::Label;
                 it.text = lbl->text;
                 it.style.size = lbl->fontSize * float(dh) / UIWidget::kReferenceHeight * guiScale;

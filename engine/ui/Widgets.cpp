@@ -6,7 +6,7 @@ namespace nr {
 
 NR_REGISTER_BASE(UIWidget, "Component",
     NR_FIELD(anchor), NR_FIELD(offset), NR_FIELD(size), NR_FIELD(stretch), NR_FIELD(depth), NR_FIELD(color))
-NR_REGISTER(UILabel, "UIWidget", NR_FIELD(text), NR_FIELD(fontSize), NR_FIELD(bold), NR_FIELD(align), NR_FIELD(decorative))
+NR_REGISTER(UILabel, "UIWidget", NR_FIELD(text), NR_FIELD(fontSize), NR_FIELD(bold), NR_FIELD(align), NR_FIELD(decorative), NR_FIELD(backing))
 NR_REGISTER(UISprite, "UIWidget", NR_FIELD(texture), NR_FIELD(fillAmount))
 NR_REGISTER(UIButton, "UIWidget", NR_FIELD(onClick), NR_OP(click))
 NR_REGISTER(UIMessage, "Component", NR_FIELD(channel))

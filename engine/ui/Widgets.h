@@ -34,6 +34,7 @@ public:
     bool bold = false;
     int align = 1;        // 0 left, 1 centre, 2 right
     bool decorative = false;  // a logo or an ornament, not text a player must read (the layout check passes it over)
+    Color backing{0, 0, 0, 0};  // a plate behind the box, for text over the moving world (none when clear)
 };
 
 class UISprite : public UIWidget {

@@ -190,12 +190,13 @@ TEST(Wav, LoadingAMissingFileNamesIt) {
 
 TEST(Wav, EveryGeneratedGameSoundLoads) {
     // Made at build time by tools/soundgen before the test runner links.
-    struct Expect { const char* name; float minLen, maxLen; } sounds[] = {
+    // The ambience loops are long on purpose (a short loop is heard repeating), so they may be bigger.
+    struct Expect { const char* name; float minLen, maxLen; unsigned maxBytes = 400000; } sounds[] = {
         {"door_creak", 0.5f, 3}, {"door_slam", 0.2f, 2}, {"door_locked", 0.2f, 2}, {"footstep_1", 0.05f, 1},
         {"heartbeat", 0.5f, 2}, {"camera_beep", 0.05f, 1}, {"record_start", 0.05f, 1}, {"record_stop", 0.05f, 1},
         {"battery_pickup", 0.1f, 1}, {"page_turn", 0.1f, 1}, {"button_click", 0.01f, 0.5f}, {"phone_ring", 1, 5},
         {"phone_voice", 1, 6}, {"raven_caw", 0.2f, 2}, {"hound_growl", 0.5f, 3}, {"hound_bark", 0.1f, 1},
-        {"ambience_wind", 3, 12}, {"ambience_house", 3, 12}, {"tape_noise", 1, 6}, {"scare_sting", 0.5f, 3},
+        {"ambience_wind", 15, 30, 1400000}, {"ambience_house", 15, 30, 1400000}, {"tape_noise", 1, 6}, {"scare_sting", 0.5f, 3},
         {"switch_click", 0.02f, 0.5f}, {"glass_break", 0.3f, 2}, {"thunder", 1, 6}, {"breath_exhausted", 0.5f, 3},
     };
     for (const Expect& e : sounds) {
@@ -208,6 +209,6 @@ TEST(Wav, EveryGeneratedGameSoundLoads) {
         int peak = 0;
         for (int16_t v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(peak, 3000) << e.name << " is (nearly) silent";
-        EXPECT_LT(std::filesystem::file_size(path), 400000u) << e.name << " is too big";
+        EXPECT_LT(std::filesystem::file_size(path), e.maxBytes) << e.name << " is too big";
     }
 }

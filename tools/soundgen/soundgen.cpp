@@ -173,6 +173,10 @@ Buf doorSlam() {
     for (std::size_t i = 0; i < crack.size(); ++i) crack[i] *= expDecay(float(i) / kRate, 0.008f);
     mix(out, crack, 0, 1.2f);
     for (int k = 0; k < 3; ++k) mix(out, click(0.01f, 2400 + 300 * k, 23 + k), 0.09f + 0.06f * k, 0.15f);
+    // The wood of the door itself: what a phone's small speaker carries of the slam.
+    Buf wood = filtered(noise(0.35f, 24), Biquad::bandpass(520, 1.1f));
+    for (std::size_t i = 0; i < wood.size(); ++i) wood[i] *= attackDecay(float(i) / kRate, 0.002f, 0.06f);
+    mix(out, wood, 0, 7.0f);
     fadeEdges(out, 0, 0.05f);
     return out;
 }
@@ -222,7 +226,11 @@ Buf heartbeat() {
             float f = f0 * (1 + 0.6f * expDecay(t, 0.03f));
             b[i] = std::sin(kTau * f * t) * attackDecay(t, 0.008f, 0.06f) * gain;
         }
-        return filtered(b, Biquad::lowpass(160));
+        b = filtered(b, Biquad::lowpass(160));
+        // The knock of the beat against the chest: the part a phone's speaker plays.
+        Buf skin = filtered(noise(0.25f, uint32_t(f0)), Biquad::bandpass(620, 1.2f));
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] += skin[i] * attackDecay(float(i) / kRate, 0.004f, 0.035f) * gain * 7.0f;
+        return b;
     };
     mix(out, beat(1.0f, 52), 0.0f);
     mix(out, beat(0.7f, 46), 0.28f);
@@ -358,14 +366,14 @@ Buf houndBark() {
 
 Buf windAmbience() {
     // Gusts of filtered noise; the band and the level drift slowly. Loops.
-    const float len = 8.0f, overlap = 1.0f;
+    const float len = 17.0f, overlap = 1.0f;
     Rng r(131);
     Biquad bp = Biquad::bandpass(400, 1.5f), low = Biquad::lowpass(900);
     Buf out(samples(len + overlap));
     float pink = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = float(i) / kRate;
-        if (i % 256 == 0) bp.setBandpass(300 + 250 * std::sin(kTau * 0.13f * t) + 120 * std::sin(kTau * 0.31f * t + 2), 1.5f);
+        if (i % 256 == 0) bp.setBandpass(380 + 250 * std::sin(kTau * 0.13f * t) + 120 * std::sin(kTau * 0.31f * t + 2) + 60 * std::sin(kTau * 0.047f * t), 1.5f);
         pink = 0.97f * pink + 0.03f * r.bi();
         float gust = 0.55f + 0.3f * std::sin(kTau * 0.17f * t) + 0.15f * std::sin(kTau * 0.41f * t + 1);
         out[i] = low(bp(pink * 8)) * gust;
@@ -374,18 +382,40 @@ Buf windAmbience() {
 }
 
 Buf houseAmbience() {
-    // A house at night: mains hum, a low room rumble and the odd settling tick. Loops.
-    const float len = 6.0f, overlap = 0.5f;
+    // A house at night: mains hum with its buzz, a low room rumble, the air moving through the
+    // rooms, and the odd settling tick or creak at uneven times. 23 s, so that it does not repeat
+    // under the ear (and with the 17 s wind it lines up only every 391 s). Loops.
+    const float len = 23.0f, overlap = 1.0f;
     Rng r(141);
-    Biquad rumble = Biquad::lowpass(90);
+    Biquad rumble = Biquad::lowpass(90), air = Biquad::bandpass(520, 0.7f), airHigh = Biquad::bandpass(1400, 1.2f);
     Buf out(samples(len + overlap));
     float brown = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = float(i) / kRate;
         brown = std::clamp(brown + 0.02f * r.bi(), -1.0f, 1.0f);
-        out[i] = rumble(brown) * 0.8f + 0.05f * std::sin(kTau * 50 * t) + 0.02f * std::sin(kTau * 100 * t);
+        float n = r.bi();
+        float breath = 0.6f + 0.25f * std::sin(kTau * t / 7.7f) + 0.15f * std::sin(kTau * t / 3.1f + 1);
+        float buzz = 0.5f + 0.5f * std::sin(kTau * t / 11.5f);  // a transformer that comes and goes
+        out[i] = rumble(brown) * 0.8f + 0.05f * std::sin(kTau * 50 * t) + 0.02f * std::sin(kTau * 100 * t) +
+                 buzz * (0.03f * std::sin(kTau * 150 * t) + 0.025f * std::sin(kTau * 250 * t) + 0.02f * std::sin(kTau * 350 * t)) +
+                 breath * (0.42f * air(n) + 0.12f * airHigh(n));
     }
-    for (float at : {1.3f, 3.7f, 4.9f}) mix(out, click(0.01f, 900, uint32_t(at * 100)), at, 0.12f);
+    const float ticks[] = {1.3f, 3.7f, 4.9f, 8.2f, 9.0f, 12.6f, 15.1f, 17.9f, 18.4f, 21.2f};
+    for (float at : ticks) mix(out, click(0.01f, 700 + 900 * r.uni(), uint32_t(at * 100)), at, 0.1f + 0.08f * r.uni());
+    // Two slow creaks of the floor somewhere upstairs.
+    for (float at : {6.4f, 14.2f}) {
+        Buf c(samples(0.9f));
+        Biquad w = Biquad::bandpass(380 + 60 * r.uni(), 6), w2 = Biquad::bandpass(900, 8);
+        float phase = 0;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            float t = float(i) / kRate;
+            phase += (22 + 10 * std::sin(kTau * 1.1f * t) + 4 * r.bi()) / kRate;
+            float src = 0;
+            if (phase >= 1) { phase -= 1; src = 0.5f + 0.5f * r.uni(); }
+            c[i] = (w(src) + 0.5f * w2(src)) * std::sin(kPi * t / 0.9f);
+        }
+        mix(out, c, at, 0.12f);
+    }
     out.resize(samples(len + overlap));
     return makeLoop(out, overlap);
 }
@@ -467,6 +497,15 @@ Buf thunder() {
     Buf crackle = filtered(noise(0.6f, 192), Biquad::bandpass(900, 0.8f));
     for (std::size_t i = 0; i < crackle.size(); ++i) crackle[i] *= expDecay(float(i) / kRate, 0.12f) * (r.uni() > 0.7f ? 1 : 0.2f);
     mix(out, crackle, 0.02f, 0.5f);
+    // The roll's upper voice, swelling with it: thunder as a phone's speaker can play it.
+    Rng rr(193);
+    Biquad mid = Biquad::bandpass(420, 0.6f);
+    float drift = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        drift = 0.995f * drift + 0.005f * rr.bi();
+        out[i] += mid(rr.bi() * 0.6f + drift * 4) * attackDecay(t, 0.08f, 1.3f) * 2.4f;
+    }
     // Smooth the random rolls so they rumble rather than click.
     out = filtered(out, Biquad::lowpass(1200));
     fadeEdges(out, 0.01f, 0.4f);
@@ -495,6 +534,9 @@ Buf hitThud() {
     for (std::size_t i = 0; i < body.size(); ++i) body[i] *= attackDecay(float(i) / kRate, 0.002f, 0.05f);
     mix(out, body, 0, 2);
     mix(out, tone(0.3f, 90, 0.07f, 0.001f), 0, 0.6f);
+    Buf slap = filtered(noise(0.2f, 212), Biquad::bandpass(800, 1.0f));
+    for (std::size_t i = 0; i < slap.size(); ++i) slap[i] *= attackDecay(float(i) / kRate, 0.001f, 0.03f);
+    mix(out, slap, 0, 5.0f);
     fadeEdges(out, 0, 0.03f);
     return out;
 }
