@@ -55,6 +55,8 @@ Options:
                       fields (kind and default) and operations; or only those of NAME
   --stats             frame statistics: frame time and draw calls in the corner of the screen,
                       and a "[stats]" line in the log every 5 s
+  --fix               with --check: write the mendable values back (an AI setting kept in
+                      0..1 while edited) instead of reporting them
   --quiet             only warnings and errors on stderr
   --help              this text
 
@@ -183,6 +185,8 @@ int nrMain(int argc, char** argv) {
             } else if (a == "--types") {
                 std::string only = (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ? args[++i] : "";
                 return printTypes(only);
+            } else if (a == "--fix") {
+                nr::dataCheckFixes() = true;
             } else if (a == "--check") {
                 check = true;
                 if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) checkDir = args[++i];

@@ -735,6 +735,11 @@ static std::vector<DataCheck>& dataChecks() {
 
 DataCheckRegistration::DataCheckRegistration(DataCheck fn) { dataChecks().push_back(fn); }
 
+bool& dataCheckFixes() {
+    static bool fix = false;
+    return fix;
+}
+
 static std::vector<SceneCheck>& sceneChecks() {
     static std::vector<SceneCheck> v;
     return v;

@@ -37,6 +37,10 @@ Object* instantiatePrefab(Scene& scene, const Prefab& prefab, Vec3 position, Qua
 // (clips, sounds, ...); returns the problems found.
 std::vector<LoadError> checkDataFolder(const std::string& dataRoot);
 
+// `nightreel --check --fix`: checks that can mend what they report (a value out of its range) write
+// the mended value back into the file instead of reporting it.
+bool& dataCheckFixes();
+
 // An asset kind's own lint of a data folder, run by checkDataFolder.
 using DataCheck = std::vector<LoadError> (*)(const std::string& dataRoot);
 struct DataCheckRegistration {
