@@ -11,6 +11,7 @@
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,9 @@ namespace nr::nav {
 namespace {
 constexpr int kMaxCorridor = 1024;
 constexpr int kSteerCorners = 4;
+constexpr float kAvoidMargin = 0.3f;  // metres of room kept between two agents
+constexpr float kAvoidWeight = 2.0f;  // how hard a near agent bends the heading
+constexpr float kAvoidHorizon = 0.6f; // seconds ahead an agent sees a meeting coming
 constexpr float kRestMargin = 0.05f;       // comes to rest this far inside the stopping distance
 constexpr float kArrived = 0.01f;          // closer than this to where it means to rest is there
 constexpr float kTopologyInterval = 0.5f;  // seconds between local replans of the corridor
@@ -117,6 +121,7 @@ struct Agent::Impl {
         distanceValid = false;
     }
     void step(float dt);
+    void steerAround(float dir[3]) const;
     void stepLink(float dt);
     void finishLink();
     float computeRemaining() const;
@@ -469,6 +474,7 @@ void Agent::Impl::step(float dt) {
         return;
     }
     dtVscale(dir, dir, 1.0f / len);
+    steerAround(dir);
 
     float want = std::max(0.0f, params->speed);
     if (params->autoBraking && endInView)
@@ -509,6 +515,60 @@ void Agent::Impl::step(float dt) {
     }
     if (n > 1) corridor.optimizePathVisibility(&corners[std::min(1, n - 1) * 3], 30.0f * params->radius, q, &f);
     if (corridor.getPathCount() != polysBefore) routeValid = false;
+}
+
+// Local avoidance: an agent bends its heading away from the agents it is about to touch (walking
+// or standing), more the closer they are, and never turns back on its path. It still moves with
+// its corridor, so it stays on the mesh, and stopping or resuming keeps its path.
+void Agent::Impl::steerAround(float dir[3]) const {
+    float ax = 0, az = 0;
+    const float mySpeed = std::max(speedNow, 0.5f * std::max(0.0f, params->speed));
+    const float vx = dir[0] * mySpeed, vz = dir[2] * mySpeed;
+    for (const auto& s : set->slots) {
+        const Agent* o = s.agent.get();
+        if (!o || o->impl_.get() == this) continue;
+        const Impl& b = *o->impl_;
+        if (!b.placed || !b.enabled || b.onLink) continue;
+        if (std::fabs(pos.y - b.pos.y) > params->height) continue;
+        float px = pos.x - b.pos.x, pz = pos.z - b.pos.z;
+        const float reach = params->radius + b.params->radius + kAvoidMargin;
+        const float look = reach + (mySpeed + b.vel.length()) * kAvoidHorizon;
+        if (px * px + pz * pz >= look * look) continue;
+        // Where the two will be closest within the horizon, each keeping its velocity.
+        float rvx = vx - b.vel.x, rvz = vz - b.vel.z;
+        float rv2 = rvx * rvx + rvz * rvz;
+        float t = rv2 > 1e-8f ? std::clamp(-(px * rvx + pz * rvz) / rv2, 0.0f, kAvoidHorizon) : 0.0f;
+        float cx = px + rvx * t, cz = pz + rvz * t;
+        float d = std::sqrt(cx * cx + cz * cz);
+        if (d >= reach) continue;
+        if (d < 1e-3f) {
+            // Dead ahead on the same line: part to the side, each of the pair its own way.
+            cx = dir[2];
+            cz = -dir[0];
+            if (std::less<const Impl*>()(this, &b)) cx = -cx, cz = -cz;
+            d = 1e-3f;
+            float l = std::sqrt(cx * cx + cz * cz);
+            if (l < 1e-6f) continue;
+            cx /= l, cz /= l;
+        } else {
+            cx /= d, cz /= d;
+        }
+        float push = (reach - d) / reach * (1.0f - 0.5f * t / kAvoidHorizon);
+        ax += cx * push;
+        az += cz * push;
+    }
+    if (ax == 0 && az == 0) return;
+    float nx = dir[0] + ax * kAvoidWeight, nz = dir[2] + az * kAvoidWeight;
+    // Never against the path: keep some of the heading along it.
+    float along = nx * dir[0] + nz * dir[2];
+    if (along < 0.3f) {
+        nx += dir[0] * (0.3f - along);
+        nz += dir[2] * (0.3f - along);
+    }
+    float l = std::sqrt(nx * nx + nz * nz);
+    if (l < 1e-6f) return;
+    dir[0] = nx / l;
+    dir[2] = nz / l;
 }
 
 // =====================================================================================================

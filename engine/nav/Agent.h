@@ -1,9 +1,9 @@
 #pragma once
 // Walking agents on a NavMesh. Each agent keeps a path corridor (a chain of mesh polygons from
 // where it stands to its goal, trimmed and extended as it walks) and steers itself along the
-// corridor's next corners: no crowd simulation, so agents do not avoid each other. The game's
-// characters are few and hunt the player; a deterministic, predictable walker that always stays on
-// its path served it better than the crowd's local avoidance.
+// corridor's next corners, bending its heading away from the agents of its set it is about to
+// meet (local avoidance, looking 0.6 s ahead). It still moves through its corridor, so it never
+// leaves the mesh, and stopping or resuming keeps its path; a replay gives the same trace.
 //
 // Walking: the agent speeds up and slows down at `acceleration`, heads straight for the next
 // corner, and turns its facing (yaw) towards where it walks at `angularSpeed`. With autoBraking it

@@ -442,3 +442,42 @@ TEST(NavAgent, GoalChangedOnALinkIsWalkedAfterLanding) {
         EXPECT_LT(flatDistance(a.position(), newGoal), 0.02f) << newGoal.x << "," << newGoal.z;
     }
 }
+
+// Local avoidance: two agents sent through each other's place on an open floor pass without
+// touching and both arrive; one that is stopped keeps its path and walks it on when resumed.
+TEST(AgentAvoidance, HeadOnAgentsPassEachOtherAndStopResumeKeepsThePath) {
+    BuildInput in;
+    floorRect(in, -10, -10, 10, 10);
+    auto m = mesh(in);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    AgentParams p;
+    p.radius = 0.4f;
+    p.speed = 3;
+    AgentId ia = set.add({-6, 0, 0}, p), ib = set.add({6, 0, 0.05f}, p);
+    Agent& a = *set.get(ia);
+    Agent& b = *set.get(ib);
+    ASSERT_TRUE(a.setDestination({6, 0, 0}));
+    ASSERT_TRUE(b.setDestination({-6, 0, 0}));
+    float closest = 100;
+    for (int i = 0; i < 60 * 8; ++i) {
+        set.update(kDt);
+        closest = std::min(closest, flatDistance(a.position(), b.position()));
+    }
+    EXPECT_GT(closest, 0.75f);  // two radii, 0.8, less a little for the steps they share
+    EXPECT_LT(flatDistance(a.position(), {6, 0, 0}), 0.2f);
+    EXPECT_LT(flatDistance(b.position(), {-6, 0, 0}), 0.2f);
+
+    ASSERT_TRUE(a.setDestination({-6, 0, 5}));
+    for (int i = 0; i < 30; ++i) set.update(kDt);
+    a.setStopped(true);
+    float left = a.remainingDistance();
+    Vec3 at = a.position();
+    for (int i = 0; i < 60; ++i) set.update(kDt);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.remainingDistance(), left, 1e-3f);
+    EXPECT_LT(flatDistance(a.position(), at), 1e-3f);
+    a.setStopped(false);
+    walk(set, a, 10);
+    EXPECT_LT(flatDistance(a.position(), {-6, 0, 5}), 0.2f);
+}
