@@ -156,6 +156,7 @@ bool AnimationPlayer::crossFade(std::string_view name, float fadeLength, PlayMod
 bool AnimationPlayer::crossFadeQueued(std::string_view name, float fadeLength, PlayMode mode) {
     if (!find(name)) return false;
     if (queue_.size() >= 64) queue_.erase(queue_.begin());  // a runaway caller cannot grow it forever
+    if (queue_.capacity() < 64) queue_.reserve(64);  // grown once, so queuing in play allocates nothing
     queue_.push_back({std::string(name), fadeLength, mode});
     return true;
 }

@@ -285,16 +285,36 @@ bool Agent::setDestination(Vec3 p) {
     auto& a = *impl_;
     if (!a.enabled || !finite(p)) return false;
     sanitize(params);
+    // The same goal again (several alerts in one step name the same spot): nothing to do.
+    if (a.placed && a.wantsDestination && a.hasPath && !a.onLink && p == a.destination && a.mesh() &&
+        a.revision == a.mesh()->revision)
+        return true;
     if (a.placed && a.query()) {
-        // Is there floor near the new goal at all? Without it the old path stands.
         dtQueryFilter f;
         a.filter(f);
+        const bool creeping = a.hasPath && !a.onLink && a.status == PathStatus::Complete &&
+                              a.revision == a.mesh()->revision && distance(p, a.destination) < 1.0f;
+        // A goal that only crept (a chased player) slides the corridor's end instead of a new
+        // search; sliding it along the floor right onto the goal also shows there is floor there.
+        if (creeping) {
+            if (a.corridor.moveTargetPosition(ptr(p), a.query(), &f) && dist2D(a.corridor.getTarget(), ptr(p)) < 1e-3f &&
+                std::fabs(a.corridor.getTarget()[1] - p.y) < a.params->height) {
+                a.destination = p;
+                a.distanceValid = false;
+                a.routeValid = false;
+                a.resting = false;
+                return true;
+            }
+        }
+        // Is there floor near the new goal at all? Without it the old path stands (planned again
+        // when the slide above moved its end part of the way).
         float ext[3], onMesh[3];
         a.extents(ext);
-        if (!a.mesh()->nearest(ptr(p), ext, f, onMesh)) return false;
-        // A goal that only crept (a chased player) slides the corridor's end instead of a new search.
-        if (a.hasPath && !a.onLink && a.status == PathStatus::Complete && a.revision == a.mesh()->revision &&
-            distance(p, a.destination) < 1.0f) {
+        if (!a.mesh()->nearest(ptr(p), ext, f, onMesh)) {
+            if (creeping) a.plan();
+            return false;
+        }
+        if (creeping) {
             if (a.corridor.moveTargetPosition(onMesh, a.query(), &f) && dist2D(a.corridor.getTarget(), onMesh) < 1e-3f &&
                 std::fabs(a.corridor.getTarget()[1] - onMesh[1]) < a.params->height) {
                 a.destination = p;
@@ -529,11 +549,11 @@ void Agent::Impl::steerAround(float dir[3]) const {
         if (!o || o->impl_.get() == this) continue;
         const Impl& b = *o->impl_;
         if (!b.placed || !b.enabled || b.onLink) continue;
-        if (std::fabs(pos.y - b.pos.y) > params->height) continue;
         float px = pos.x - b.pos.x, pz = pos.z - b.pos.z;
         const float reach = params->radius + b.params->radius + kAvoidMargin;
-        const float look = reach + (mySpeed + b.vel.length()) * kAvoidHorizon;
-        if (px * px + pz * pz >= look * look) continue;
+        const float look = reach + (mySpeed + b.speedNow) * kAvoidHorizon;
+        if (std::fabs(px) >= look || std::fabs(pz) >= look || px * px + pz * pz >= look * look) continue;
+        if (std::fabs(pos.y - b.pos.y) > params->height) continue;
         // Where the two will be closest within the horizon, each keeping its velocity.
         float rvx = vx - b.vel.x, rvz = vz - b.vel.z;
         float rv2 = rvx * rvx + rvz * rvz;

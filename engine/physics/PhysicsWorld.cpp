@@ -293,6 +293,30 @@ struct PhysicsWorld::Impl {
     std::unordered_set<uint64_t> ignored;
     std::array<uint32_t, kLayerCount> layerMatrix;
     int liveBodies = 0;
+    // The slots of each layer's bodies: a query whose mask names only a few bodies (the player's
+    // own layer, the walls) tests those directly instead of every box the broadphase overlaps.
+    std::array<std::vector<uint32_t>, kLayerCount> layerSlots;
+    static constexpr size_t kFewBodies = 16;
+    bool fewOn(uint32_t mask) const {
+        size_t n = 0;
+        for (int l = 0; l < kLayerCount; ++l)
+            if ((mask >> l) & 1u) {
+                n += layerSlots[size_t(l)].size();
+                if (n > kFewBodies) return false;
+            }
+        return true;
+    }
+    template <class Cb> void visitLayers(uint32_t mask, Cb& cb) const {
+        for (int l = 0; l < kLayerCount; ++l)
+            if ((mask >> l) & 1u)
+                for (uint32_t slot : layerSlots[size_t(l)])
+                    if (const btBroadphaseProxy* p = bodies[slot].rb ? bodies[slot].rb->getBroadphaseHandle() : nullptr)
+                        if (!cb.process(p)) return;
+    }
+    void unlistLayer(uint32_t slot, int layer) {
+        auto& v = layerSlots[size_t(layer)];
+        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    }
     int insertsSinceOptimize = 0;
 
     int optimizeAfterSteps = 0;
@@ -599,6 +623,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     info.m_angularDamping = clamp01(def.angularDrag);
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(int(slot));
+    w.layerSlots[size_t(b.layer)].push_back(slot);
     w.rebuild(slot, false);
     if (def.kind == BodyKind::Dynamic) {
         b.rb->setLinearVelocity(bt(def.velocity));
@@ -629,6 +654,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     w.world.removeRigidBody(b->rb.get());
     auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
     if (it != w.dynamics.end()) w.dynamics.erase(it);
+    w.unlistLayer(slot, b->layer);
     uint32_t gen = b->generation + 1;
     *b = Body{};
     b->generation = gen == 0 ? 1 : gen;
@@ -666,6 +692,8 @@ void PhysicsWorld::setLayer(BodyId id, int layer) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || layer < 0 || layer >= kLayerCount || b->layer == layer) return;
+    impl_->unlistLayer(id.index - 1, b->layer);
+    impl_->layerSlots[size_t(layer)].push_back(id.index - 1);
     b->layer = layer;
     impl_->refilter(id.index - 1);
 }
@@ -1165,7 +1193,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     float maxT = std::min(maxDistance, kMaxRayDistance);
     impl_->optimizeIfNeeded();
     RayCollector cb(impl_.get(), origin, d, maxT, mask, triggers);
-    const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
+    if (impl_->fewOn(mask)) impl_->visitLayers(mask, cb);
+    else const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
     if (cb.found && hit) *hit = cb.best;
     return cb.found;
 }
@@ -1207,7 +1236,8 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t mask, std::v
     cb.triggers = triggers;
     cb.out = &out;
     Vec3 e{radius, radius, radius};
-    const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
+    if (impl_->fewOn(mask)) impl_->visitLayers(mask, cb);
+    else const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
     std::sort(out.begin() + std::ptrdiff_t(first), out.end(), [](BodyId x, BodyId y) { return x.index < y.index; });
     return int(out.size() - first);
 }
