@@ -471,7 +471,9 @@ template <class T> T at(const std::vector<uint8_t>& blob, long long offset, long
 // every coordinate a query will measure must be an ordinary number inside the world (a NaN
 // distance makes Detour's search revisit its nodes for ever), and far from the float range's end.
 constexpr float kMaxCoordinate = 1.0e6f;
+constexpr float kMaxQueryReach = 1000.0f;  // half extents of a query box, at most
 bool plausible(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool plausible(Vec3 v) { return plausible(v.x) && plausible(v.y) && plausible(v.z); }
 bool plausible(const float* v) { return plausible(v[0]) && plausible(v[1]) && plausible(v[2]); }
 
 // Detour trusts tile bytes completely; check every count, index and coordinate it will follow
@@ -572,9 +574,21 @@ bool attachTile(NavMesh::Impl& impl, const std::vector<uint8_t>& blob, std::stri
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(blob.size()), DT_ALLOC_PERM));
     if (!data) return fail(error, "navmesh: out of memory");
     std::memcpy(data, blob.data(), blob.size());
+    // Detour walks every grid cell a query box touches. Its own single-tile set-up makes the cell
+    // as small as the mesh, so a crafted sliver of a tile turns one query into billions of cells;
+    // our cell is never smaller than the widest query box, so a query touches at most four.
+    dtMeshHeader header;
+    std::memcpy(&header, blob.data(), sizeof header);
+    dtNavMeshParams params{};
+    dtVcopy(params.orig, header.bmin);
+    params.tileWidth = std::max(header.bmax[0] - header.bmin[0], 2 * kMaxQueryReach);
+    params.tileHeight = std::max(header.bmax[2] - header.bmin[2], 2 * kMaxQueryReach);
+    params.maxTiles = 1;
+    params.maxPolys = header.polyCount;
     impl.mesh = dtAllocNavMesh();
-    if (!impl.mesh || dtStatusFailed(impl.mesh->init(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA))) {
-        if (!impl.mesh) dtFree(data);  // init failure frees nothing: the tile was never added
+    if (!impl.mesh || dtStatusFailed(impl.mesh->init(&params)) ||
+        dtStatusFailed(impl.mesh->addTile(data, static_cast<int>(blob.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (!impl.mesh) dtFree(data);  // a failed add frees nothing: the tile was never added
         else {
             dtFreeNavMesh(impl.mesh);
             impl.mesh = nullptr;
@@ -679,17 +693,19 @@ Bounds NavMesh::bounds() const {
 
 Vec3 NavMesh::queryExtents() const { return vec(impl_->extents); }
 void NavMesh::setQueryExtents(Vec3 e) {
-    if (!(e.x > 0 && e.y > 0 && e.z > 0) || !finite(e)) return;
+    if (!(e.x > 0 && e.y > 0 && e.z > 0) || !(e.x <= kMaxQueryReach && e.y <= kMaxQueryReach && e.z <= kMaxQueryReach)) return;
     impl_->extents[0] = e.x;
     impl_->extents[1] = e.y;
     impl_->extents[2] = e.z;
 }
 
 bool NavMesh::nearestPoint(Vec3 p, Vec3* out, uint32_t mask, Vec3 extents) const {
-    if (!finite(p)) return false;
+    if (!plausible(p)) return false;  // nowhere in any world; Detour would overflow its grid
     dtQueryFilter f;
     impl_->filter(mask, f);
-    const float* ext = extents.x > 0 && extents.y > 0 && extents.z > 0 ? ptr(extents) : impl_->extents;
+    const bool own = extents.x > 0 && extents.y > 0 && extents.z > 0;
+    if (own && !(extents.x <= kMaxQueryReach && extents.y <= kMaxQueryReach && extents.z <= kMaxQueryReach)) return false;
+    const float* ext = own ? ptr(extents) : impl_->extents;
     float q[3];
     if (!impl_->nearest(ptr(p), ext, f, q)) return false;
     if (out) *out = vec(q);
@@ -800,7 +816,7 @@ PathStatus NavMesh::calculatePath(Vec3 from, Vec3 to, uint32_t mask, Path* out) 
         out->status = PathStatus::Invalid;
         out->corners.clear();
     }
-    if (!finite(from) || !finite(to)) return PathStatus::Invalid;
+    if (!plausible(from) || !plausible(to)) return PathStatus::Invalid;
     dtQueryFilter f;
     impl_->filter(mask, f);
     float spos[3], epos[3];

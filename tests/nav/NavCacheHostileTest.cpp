@@ -136,3 +136,24 @@ TEST(NavCacheHostile, ACraftedCacheFileIsRebuiltAndPathsStillWork) {
     EXPECT_EQ(mesh->calculatePath({2, 0, 4}, {18, 0, 4}), PathStatus::Complete);
     std::filesystem::remove_all(dir);
 }
+
+// A tile a hair wide is valid data, but Detour's own single-tile grid would make each query walk
+// billions of cells: it must answer at once.
+TEST(NavCacheHostile, ASliverOfATileAnswersQueriesAtOnce) {
+    std::string err;
+    auto built = NavMesh::build(level60(), {}, &err);
+    ASSERT_TRUE(built) << err;
+    Crafted c{built->serialize()};
+    auto h = c.header();
+    h.bmax[0] = h.bmin[0] + 1e-4f;
+    h.bmax[2] = h.bmin[2] + 1e-4f;
+    c.setHeader(h);
+    resealCacheFile(c.file);
+    auto mesh = NavMesh::deserialize(c.file.data(), c.file.size(), &err);
+    ASSERT_TRUE(mesh) << err;
+    Path p;
+    mesh->calculatePath({1, 0, 1}, {50, 0, 50}, kAllAreas, &p);
+    Vec3 on;
+    mesh->nearestPoint({30, 0, 30}, &on);
+    EXPECT_FALSE(mesh->nearestPoint({2e7f, 0, 0}, &on));  // nowhere in any world
+}
