@@ -82,6 +82,8 @@ void writeBoxes() {
     glow.baseColor = Color{0, 0, 0};
     glow.glowBands = {0};
     ASSERT_TRUE(glow.writeGlb(fixtureRoot() + "/models/glow_box.glb", &err)) << err;
+    // The same textured box as a text .gltf whose buffer and picture are data URIs.
+    ASSERT_TRUE(textured.writeGltf(fixtureRoot() + "/models/blue_box_text.gltf", &err)) << err;
 }
 
 class GltfScene : public test::EngineTest {
@@ -273,6 +275,7 @@ TEST_F(GltfPictures, ModelsShowTheirOwnColoursTexturesAndGlow) {
     const Case cases[] = {
         {"red_box", "Diffuse", 1, 0, 0},
         {"blue_box", "Diffuse", 0.1, 0.3, 1},
+        {"blue_box_text", "Diffuse", 0.1, 0.3, 1},  // its picture from a data URI
         {"glow_box", "Diffuse", 0.1, 1, 0.1},  // black base colour under no light: only its glow shows
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
 namespace nr::modelkit {
@@ -223,7 +224,22 @@ void pngWrite(void* ctx, void* data, int size) {
 
 }  // namespace
 
-bool Model::writeGlb(const std::string& path, std::string* error) const {
+namespace {
+std::string base64(const std::vector<unsigned char>& in) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < in.size(); i += 3) {
+        unsigned v = unsigned(in[i]) << 16 | (i + 1 < in.size() ? unsigned(in[i + 1]) << 8 : 0u) | (i + 2 < in.size() ? in[i + 2] : 0u);
+        out += t[v >> 18 & 63];
+        out += t[v >> 12 & 63];
+        out += i + 1 < in.size() ? t[v >> 6 & 63] : '=';
+        out += i + 2 < in.size() ? t[v & 63] : '=';
+    }
+    return out;
+}
+}  // namespace
+
+bool Model::write(const std::string& path, bool binary, std::string* error) const {
     tinygltf::Model m;
     m.asset.version = "2.0";
     m.asset.generator = "Nightreel modelgen";
@@ -265,7 +281,8 @@ bool Model::writeGlb(const std::string& path, std::string* error) const {
         tinygltf::Image img;
         img.name = "Painted";
         img.mimeType = "image/png";
-        img.bufferView = bin.view(png.data(), png.size());
+        if (binary) img.bufferView = bin.view(png.data(), png.size());
+        else img.uri = "data:image/png;base64," + base64(png);
         img.as_is = true;
         m.images.push_back(img);
         tinygltf::Sampler s;
@@ -290,7 +307,8 @@ bool Model::writeGlb(const std::string& path, std::string* error) const {
             tinygltf::Image gi;
             gi.name = "Glow";
             gi.mimeType = "image/png";
-            gi.bufferView = bin.view(gpng.data(), gpng.size());
+            if (binary) gi.bufferView = bin.view(gpng.data(), gpng.size());
+            else gi.uri = "data:image/png;base64," + base64(gpng);
             gi.as_is = true;
             m.images.push_back(gi);
             tinygltf::Texture gt;
@@ -419,11 +437,25 @@ bool Model::writeGlb(const std::string& path, std::string* error) const {
 
     tinygltf::TinyGLTF writer;
     std::ostringstream out;
-    if (!writer.WriteGltfSceneToStream(&m, out, false, true)) {
+    if (!binary) m.buffers[0].uri = "data:application/octet-stream;base64," + base64(m.buffers[0].data);
+    if (!writer.WriteGltfSceneToStream(&m, out, false, binary)) {
         if (error) *error = "tinygltf could not write " + path;
         return false;
     }
     std::string bytes = out.str();
+    if (!binary) {
+        // The library's text writer leaves out picture URIs it did not encode itself.
+        nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+        if (doc.is_discarded() || !doc.contains("images")) {
+            if (error) *error = "tinygltf wrote no pictures into " + path;
+            return false;
+        }
+        for (size_t i = 0; i < m.images.size() && i < doc["images"].size(); ++i) {
+            doc["images"][i]["uri"] = m.images[i].uri;
+            doc["images"][i].erase("bufferView");
+        }
+        bytes = doc.dump();
+    }
     // Rewrite only when the bytes change, so builds that made nothing new touch nothing.
     {
         std::ifstream in(path, std::ios::binary);

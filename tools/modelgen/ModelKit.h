@@ -68,7 +68,10 @@ struct Model {
     void paintBand(int band, Color c, float grain = 0.08f, int stripes = 0, float stripeDark = 0.25f, unsigned seed = 1);
     std::uint8_t* pixel(int x, int y) { return &texture[(static_cast<size_t>(y) * textureSize + x) * 4]; }
 
-    bool writeGlb(const std::string& path, std::string* error) const;
+    bool writeGlb(const std::string& path, std::string* error) const { return write(path, true, error); }
+    // A text .gltf with everything in data URIs: the buffer, and each picture as its own PNG URI.
+    bool writeGltf(const std::string& path, std::string* error) const { return write(path, false, error); }
+    bool write(const std::string& path, bool binary, std::string* error) const;
 
 private:
     void addVertex(Vec3 p, Vec3 n, Vec2 uv, int bone, int bone2, float blend);

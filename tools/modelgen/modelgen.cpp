@@ -412,6 +412,7 @@ Model paleWoman() {
     HumanStyle s;
     s.height = 1.9f;
     s.skin = Color{0.86f, 0.86f, 0.82f};
+    s.shoes = Color{0.62f, 0.6f, 0.56f};  // barefoot, the soles grey with dirt
     s.extra = Color{0.72f, 0.7f, 0.66f};  // a greyed white dress
     s.hair = Color{0.03f, 0.03f, 0.035f};
     s.eyes = Color{0.0f, 0.0f, 0.0f};
