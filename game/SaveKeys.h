@@ -26,6 +26,11 @@ inline constexpr SaveKey LanguageChosen{"LengSett", T::Int, "1: a language was c
 inline constexpr SaveKey BatteryCount{"BatteryCount", T::Int, "batteries the video camera holds (absent: the scene's)"};
 inline constexpr SaveKey BatteryCharge{"BatteryCharge", T::Float, "charge of the battery at the front of the camera's queue"};
 inline constexpr SaveKey CameraTime{"Time", T::Float, "the camera's recorded time, seconds"};
+// The player's volume settings (engine/audio/AudioMix.h reads them as each scene opens). Dotted
+// names: the game's own keys are plain words, so these never meet one of them.
+inline constexpr SaveKey MasterVolume{"nr.volume.master", T::Float, "master volume, 0..1 in tenths (absent: 1)"};
+inline constexpr SaveKey EffectsVolume{"nr.volume.effects", T::Float, "volume of the effects, 0..1 in tenths (absent: 1)"};
+inline constexpr SaveKey AmbienceVolume{"nr.volume.ambience", T::Float, "volume of ambience and music, 0..1 in tenths (absent: 1)"};
 inline constexpr SaveKey Notes[] = {
     {"ZapR1", T::Int, "1: note 1 was found (Level1)"}, {"ZapR2", T::Int, "1: note 2 was found (Level1)"},
     {"ZapR3", T::Int, "1: note 3 was found (Level2)"}, {"ZapR4", T::Int, "1: note 4 was found (Level2)"},

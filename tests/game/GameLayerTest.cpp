@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/AudioMix.h"
 #include "engine/physics/Physics.h"
 #include "game/GameBehaviour.h"
 #include "game/SaveKeys.h"
@@ -133,7 +134,14 @@ TEST_F(GameLayer, EverySaveKeyIsNamedOnceAndNotesComeFromOneFunction) {
         EXPECT_NE(std::string(k.meaning), "");
         EXPECT_EQ(findSaveKey(k.name), &k);
     }
-    EXPECT_EQ(names.size(), 15u);
+    EXPECT_EQ(names.size(), 18u);
+    // The engine's volume settings read the table's keys, and no plain-word key can be one of them.
+    for (const char* k : {AudioMix::kMasterKey, AudioMix::kEffectsKey, AudioMix::kAmbienceKey}) {
+        ASSERT_NE(findSaveKey(k), nullptr) << k;
+        EXPECT_EQ(findSaveKey(k)->type, SaveKey::Type::Float);
+    }
+    for (const SaveKey& k : allSaveKeys())
+        if (std::string(k.name).rfind("nr.", 0) != 0) EXPECT_EQ(std::string(k.name).find('.'), std::string::npos) << k.name;
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(std::string(noteKey(n)->name), "ZapR" + std::to_string(n));
     EXPECT_EQ(noteKey(0), nullptr);
     EXPECT_EQ(noteKey(7), nullptr);
