@@ -243,4 +243,31 @@ TEST_F(SaveCrash, TwoRunningCopiesNeverTearTheStore) {
     RecordProperty("second", wroteB);
 }
 
+// A real game whose flushes fail: the store's final save is a failed save with its cause and the
+// exit status says so; the navigation cache's write is a failed write with its cause.
+TEST_F(SaveCrash, FailedFlushesInARealGameAreFailuresWithTheirCause) {
+    if (!haveStrace()) GTEST_SKIP() << "strace is not installed (tools/setup-deps.sh installs it)";
+    std::string logPath = (dir / "game.log").string();
+    std::vector<std::string> argv = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+                                     "-e", "inject=fsync:error=EIO"};
+    for (auto& a : game(std::string(NR_TEST_DIR) + "/app/final_save.nrs")) argv.push_back(a);
+    argv.insert(argv.end(), {"--scenes", std::string(NR_SOURCE_DIR) + "/data", "--log", logPath});
+    int st = wait(spawn(argv));
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << "exit status " << st;
+    std::string text = slurp(logPath);
+    EXPECT_NE(text.find("flushing to disk failed: Input/output error"), std::string::npos) << text;
+
+    // The folder's flush is the second of a cache write.
+    fs::create_directories(dir / "cache");
+    std::string navLog = (dir / "nav.log").string();
+    int ns = wait(spawn({"env", "XDG_CACHE_HOME=" + (dir / "cache").string(), "strace", "-f", "-qq", "-o", "/dev/null",
+                         "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2", NR_GAME_BINARY, "--headless",
+                         "--script", std::string(NR_TEST_DIR) + "/fixtures/nav_walk/walk.nrs", "--scenes",
+                         std::string(NR_TEST_DIR) + "/fixtures/nav_walk", "--log", navLog}));
+    EXPECT_TRUE(WIFEXITED(ns)) << ns;
+    std::string nav = slurp(navLog);
+    EXPECT_NE(nav.find("cache: cannot write"), std::string::npos) << nav;
+    EXPECT_NE(nav.find("flushing the folder failed: Input/output error"), std::string::npos) << nav;
+}
+
 }  // namespace nr::test
