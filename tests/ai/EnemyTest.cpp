@@ -86,7 +86,8 @@ TEST_F(AiTest, RecordsReadNestedOrFlatAndKeepTheirDeclarationOrder) {
 }
 
 TEST_F(AiTest, SeenThroughTheDoorwayChasesAndStrikesAtTheBlowsTime) {
-    openText(arena(enemyAt("Guard", {12, 0, 5})));
+    openText(arena(enemyAt("Guard", {12, 0, 5}, R"("animations": {"meleeAttackAnim": ["ai_attack"]},
+        "meleeAttack": {"meleeAttackDamage": [25], "damageTimeNormalized": 0.5})")));
     frames(2);
     place("Player", {12, 0, 8});  // beside the wall's end: nothing in between
     frames(3);
@@ -186,7 +187,7 @@ TEST_F(AiTest, TheJumpClipPlaysAtLengthOverCrossingTime) {
       {"name": "Jump", "components": [{"type": "OffMeshLink", "startPoint": [-1.5, 0, 0], "endPoint": [1.5, 0, 0], "radius": 0.6}]},
       {"name": "Player", "tag": "Player", "layer": "Player", "position": [8, 0, 0],
        "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}]},
-      )" + enemyAt("Guard", {-5, 0, 0}) + "]}");
+      )" + enemyAt("Guard", {-5, 0, 0}, R"("animations": {"jumpAnim": "ai_jump"})") + "]}");
     frames(2);
     auto& e = enemy();
     ASSERT_TRUE(e.nav->setDestination({6, 0, 0}));
@@ -221,7 +222,7 @@ TEST_F(AiTest, LeavingTheTriggerMidChaseStopsAndIdles) {
     EXPECT_TRUE(e.isExited);
     EXPECT_TRUE(e.nav->isStopped());
     EXPECT_TRUE(e.wanderingSwitch);
-    EXPECT_TRUE(comp<Animation>("Guard/Model").isPlaying("ai_idle"));
+    EXPECT_TRUE(comp<Animation>("Guard/Model").isPlaying("Idle"));
     EXPECT_TRUE(comp<AudioSource>("Guard").isPlaying());  // the idle growl
 }
 
@@ -303,7 +304,7 @@ TEST_F(AiTest, RetreatStartsAfterTheHitAtRetreatHealthAndEndsWounded) {
     EXPECT_FALSE(obj("Guard").get<SphereCollider>()->enabled());
     seconds(8);
     EXPECT_FALSE(e.canMesure);
-    EXPECT_TRUE(comp<Animation>("Guard/Model").isPlaying("ai_wounded"));
+    EXPECT_TRUE(comp<Animation>("Guard/Model").isPlaying("WoundedIdle"));
     EXPECT_NEAR(distance(obj("Guard").position(), e.rPosition), 0, 1.6f);
 }
 
@@ -315,7 +316,8 @@ TEST_F(AiTest, DeathByClipExactlyZeroAndBelowZeroAtTheNextFrame) {
     frames(1);
     EXPECT_EQ(obj("A").get<AdvancedAiEnemy>(), nullptr);
     EXPECT_EQ(obj("A").get<NavMeshAgent>(), nullptr);
-    EXPECT_TRUE(comp<Animation>("A/Model").isPlaying("ai_death"));
+    auto& model = comp<Animation>("A/Model");
+    EXPECT_TRUE(model.isPlaying("Death") || model.isPlaying("Death2"));
     EXPECT_EQ(obj("A").layer(), 0);
     auto& b = enemy("B");
     sendMessage(&obj("B"), "GotHit", Value::of(105.0f));  // below 0: no hit sound, death next frame

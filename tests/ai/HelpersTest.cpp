@@ -1,0 +1,154 @@
+// Projectiles, the player's health and the demo helpers, against their edge cases.
+#include <string>
+
+#include "ai/ExampleShoot.h"
+#include "ai/FPS.h"
+#include "ai/Projectile.h"
+#include "ai/StepsHandlerExample.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/kit/CharacterMotor.h"
+#include "engine/kit/DamageHandler.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/Widgets.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
+#include "tests/ai/AiFixture.h"
+
+namespace nr::test {
+
+namespace {
+template <class T> AssetRef<T> asset(const char* name) {
+    std::string err;
+    return AssetRef<T>(Assets::get().load<T>(name, err));
+}
+// A wall at z 5 across the floor, the player at the origin and what the test adds.
+std::string range(const std::string& objects) {
+    std::string s = R"({"scene": "Test", "objects": [
+      {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [30, 0.2, 30]}, {"type": "NavMeshSource"}]},
+      {"name": "Wall", "layer": "Walls", "position": [0, 1.5, 5], "components": [{"type": "BoxCollider", "size": [10, 3, 0.4]}]},
+      {"name": "Player", "tag": "Player", "layer": "Player", "position": [0, 0, -5],
+       "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+                      {"type": "CharacterMotor"}, {"type": "PlayerHealth"}]})";
+    if (!objects.empty()) s += "," + objects;
+    return s + "]}";
+}
+// A shot fired now from p along +z with the given projectile fields.
+Object* fire(Scene& s, Vec3 p, const std::string& name, float speed = 20) {
+    Object* o = s.createObject(name);
+    o->setPosition(p);
+    o->setLocalScale({0.1f, 0.1f, 0.1f});
+    o->add<SphereCollider>();
+    auto* rb = o->add<Rigidbody>();
+    rb->useGravity = false;
+    o->add<Projectile>();
+    rb->setVelocity({0, 0, speed});
+    return o;
+}
+}  // namespace
+
+TEST_F(AiTest, AProjectileOnAWallWithNothingToLeaveGoesTheNextFrame) {
+    Scene& s = openText(range(""));
+    Object* p = fire(s, {0, 1, 3}, "Shot");
+    ObjectRef ref(p);
+    for (int i = 0; i < 30 && ref; ++i) frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(s.findByName("Plane(Clone)"), nullptr);
+    EXPECT_NE(s.findByName("Decals"), nullptr);  // made by the projectile's first frame
+}
+
+TEST_F(AiTest, AProjectileWithASoundPlaysItQuietlyAndWaitsInvisible) {
+    Scene& s = openText(range(""));
+    Object* p = fire(s, {0, 1, 3}, "Shot");
+    p->add<MeshRenderer>();
+    auto& pr = *p->get<Projectile>();
+    pr.projectileImpactSfx = asset<AudioClip>("door_slam");
+    ASSERT_TRUE(pr.projectileImpactSfx);
+    frames(1);  // its start adds the source
+    ObjectRef ref(p);
+    for (int i = 0; i < 30 && !pr.playSwitch; ++i) frames(1);
+    ASSERT_TRUE(pr.playSwitch);
+    frames(2);
+    ASSERT_TRUE(ref);
+    EXPECT_FLOAT_EQ(p->get<AudioSource>()->volume, 0.01f);
+    EXPECT_FALSE(p->get<Collider>()->enabled());
+    EXPECT_FALSE(p->get<MeshRenderer>()->enabled());
+    seconds(3);  // the sound ends, or the lifetime (2.5 s) does
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(AiTest, ProjectilesDeliverSubtractHealthToTheirTargetAndGotHitToAnAi) {
+    Scene& s = openText(range(R"({"prefab": "ai_enemy", "name": "Guard", "position": [4, 0, 0]})"));
+    frames(2);
+    Object* p = fire(s, {0, 1, -8}, "AtPlayer");
+    auto& pr = *p->get<Projectile>();
+    pr.playerTarget = &obj("Player");
+    pr.damageMethodName = "SubtractHealth";
+    pr.damage = 10;
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(health(), 90);
+    Object* q = fire(s, {4, 1, -3}, "AtGuard");
+    q->get<Projectile>()->damage = 10;
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(enemy().generalParameters.botHealth, 90);
+}
+
+TEST_F(AiTest, PlayerHealthGoesBelowZeroUntilItsFrameThenDiesThroughTheDeathExit) {
+    openText(range(R"({"name": "DeathExit", "tag": "DeathExit", "active": false, "components": [{"type": "ExitLevel3"}]})"));
+    obj("Player").add<DamageHandler>();
+    auto& h = comp<PlayerHealth>("Player");
+    h.health = 5;
+    sendMessage(&obj("Player"), "SubtractHealth", Value::of(10.0f));
+    EXPECT_FLOAT_EQ(h.health, -5);
+    frames(1);
+    EXPECT_FLOAT_EQ(h.health, 0);
+    EXPECT_EQ(obj("Player").layer(), 9);
+    EXPECT_FALSE(comp<CharacterMotor>("Player").canControl);
+    EXPECT_TRUE(obj("DeathExit").activeSelf());
+}
+
+TEST_F(AiTest, LeftShiftWalksThreeSlowerAndSilently) {
+    openText(range(""));
+    Object& p = obj("Player");
+    auto& m = comp<CharacterMotor>("Player");
+    m.maxForwardSpeed = m.maxSidewaysSpeed = m.maxBackwardsSpeed = 6;
+    auto* src = p.add<AudioSource>();
+    src->playOnAwake = false;
+    src->clip = asset<AudioClip>("footstep_1");
+    p.add<StepsHandlerExample>();
+    frames(1);
+    engine->input().keyEvent(304, true);
+    frames(1);
+    EXPECT_EQ(m.maxForwardSpeed, 3);
+    EXPECT_EQ(m.maxSidewaysSpeed, 3);
+    EXPECT_EQ(m.maxBackwardsSpeed, 3);
+    p.setPosition({0, 0, -4});
+    frames(1);
+    EXPECT_FALSE(src->isPlaying());
+    engine->input().keyEvent(304, false);
+    frames(1);
+    EXPECT_EQ(m.maxForwardSpeed, 6);
+    p.setPosition({0, 0, -3});
+    frames(1);
+    EXPECT_TRUE(src->isPlaying());
+}
+
+TEST_F(AiTest, ThePlayersGunHitsAnEnemyWithGotHit) {
+    openText(range(R"({"prefab": "ai_enemy", "name": "Guard", "position": [0, 0, 0]},
+        {"name": "Gun", "position": [0, 1.2, -4], "components": [{"type": "ExampleShoot", "bulletPrefab": "ai_projectile", "damageAmount": 20}]})"));
+    frames(2);
+    sendMessage(&obj("Gun"), "Shoot");
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(enemy().generalParameters.botHealth, 80);
+    EXPECT_EQ(comp<ExampleShoot>("Gun").playerHealth, 100);
+}
+
+TEST_F(AiTest, TheFrameRateReadoutUsesTwoDecimalsAndItsColours) {
+    openText(R"({"scene": "Test", "objects": [{"name": "Fps", "components": [{"type": "UILabel"}, {"type": "FPS"}]}]})");
+    seconds(0.6f);
+    auto& l = comp<UILabel>("Fps");
+    EXPECT_EQ(l.text, "60.00 FPS");
+    EXPECT_EQ(l.color, (Color{0, 1, 0, 1}));
+}
+
+}  // namespace nr::test
