@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Assets.h"
 #include "engine/audio/Wav.h"
 
 namespace nr {
@@ -56,6 +58,11 @@ std::vector<LoadError> checkAnimationAndSoundAssets(const std::string& dataRoot)
             // Clips may also come from a later data root (the shipped data under a fixture).
             std::error_code ec;
             bool shipped = fs::exists(fs::path(NR_SOURCE_DIR) / "data" / "clips" / (bare + ".json"), ec);
+            // A model's own clips are named MODEL#CLIP; the asset side knows them when the model loads.
+            if (bare.find('#') != std::string::npos) {
+                std::string loadErr;
+                if (Assets::get().load(AnimClip::kKind, bare, loadErr)) continue;
+            }
             if (std::find(clipNames.begin(), clipNames.end(), bare) == clipNames.end() && !shipped)
                 errors.push_back({p.string(), "states[" + std::to_string(i) + "].clip", "no clip named \"" + clip + "\""});
         }
