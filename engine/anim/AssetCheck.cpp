@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Assets.h"
 #include "engine/audio/Wav.h"
 
 namespace nr {
@@ -58,10 +56,14 @@ std::vector<LoadError> checkAnimationAndSoundAssets(const std::string& dataRoot)
             // Clips may also come from a later data root (the shipped data under a fixture).
             std::error_code ec;
             bool shipped = fs::exists(fs::path(NR_SOURCE_DIR) / "data" / "clips" / (bare + ".json"), ec);
-            // A model's own clips are named MODEL#CLIP; the asset side knows them when the model loads.
-            if (bare.find('#') != std::string::npos) {
-                std::string loadErr;
-                if (Assets::get().load(AnimClip::kKind, bare, loadErr)) continue;
+            // A model's own clips are named MODEL#CLIP: the model must be there (its clip names are
+            // the model's business, reported when it loads).
+            if (auto hash = bare.find('#'); hash != std::string::npos && hash > 0) {
+                const std::string model = bare.substr(0, hash);
+                bool found = false;
+                for (const fs::path& dir : {root / "models", fs::path(NR_SOURCE_DIR) / "data" / "models"})
+                    for (const char* ext : {".glb", ".gltf"}) found = found || fs::exists(dir / (model + ext), ec);
+                if (found) continue;
             }
             if (std::find(clipNames.begin(), clipNames.end(), bare) == clipNames.end() && !shipped)
                 errors.push_back({p.string(), "states[" + std::to_string(i) + "].clip", "no clip named \"" + clip + "\""});

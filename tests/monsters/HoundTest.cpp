@@ -164,3 +164,30 @@ TEST_F(Hound, WithOneWaypointTheHoundStaysThere) {
 }
 
 }  // namespace nr::test
+
+// [SECTION] the figure's state machine --------------------------------------------------------------
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/AssetCheck.h"
+
+namespace nr::test {
+
+TEST(HoundFigure, AStateMachineMayPlayAModelsClipsWhenTheModelIsThere) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("nr-hound-figure-" + std::to_string(::getpid()));
+    fs::create_directories(root / "animators");
+    fs::create_directories(root / "models");
+    std::ofstream(root / "models" / "beast.glb") << "x";
+    std::ofstream(root / "animators" / "Beast.json")
+        << R"({"parameters": [], "states": [{"name": "A", "clip": "beast#Idle"}, {"name": "B", "clip": "ghost#Idle"}]})";
+    auto errors = checkAnimationAndSoundAssets(root.string());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].where, "states[1].clip");
+    EXPECT_NE(errors[0].what.find("ghost#Idle"), std::string::npos);
+    fs::remove_all(root);
+}
+
+}  // namespace nr::test
