@@ -142,7 +142,7 @@ TEST(Level2Shots, PatientsOnTapeInRussian) {
                       "advance 4\nexpect active Story/OnTape yes\nexpect active HUD/Captions/Text1/RU yes\n");
     ASSERT_FALSE(img.empty());
     auto green = [](int r, int g, int b) { return g > 90 && g > r + 30 && g > b + 30; };
-    EXPECT_GT(countPixels(img, Box{0, 150, 1280, 500}, green), 150000) << "night vision";
+    EXPECT_GT(countPixels(img, Box{0, 150, 1280, 500}, green), 120000) << "night vision";
     auto red = [](int r, int g, int b) { return r > 170 && g < 110 && b < 110; };
     EXPECT_GT(countPixels(img, Box{560, 76, 160, 40}, red), 150) << "REC";
 }

@@ -31,11 +31,14 @@ def mesh(mesh="Cube", color=(0.5, 0.5, 0.5, 1), tex=None, tscale=None, emission=
 
 
 def box(name, pos, scale, color=(0.5, 0.5, 0.5, 1), tex=None, tscale=None, collider=True, layer="Props",
-        nav=False, mesh_name="Cube", emission=None, rotation=None, comment=None, extra=None):
+        nav=False, mesh_name="Cube", emission=None, rotation=None, comment=None, extra=None, hidden=False):
+    """A primitive; `hidden` keeps its collider but draws nothing (a generated model stands there)."""
     o = {"name": name, "position": [round(v, 3) for v in pos], "scale": [round(v, 3) for v in scale]}
     if rotation:
         o["rotation"] = list(rotation)
     comps = [mesh(mesh_name, color, tex, tscale, emission)]
+    if hidden:
+        comps[0]["enabled"] = False
     if collider:
         comps.append({"type": "BoxCollider"})
     if nav:
@@ -275,9 +278,23 @@ def figure(name, pos, color=(0.05, 0.05, 0.06, 1), eyes=(1, 0.1, 0.05, 1), yaw=0
     return o
 
 
+def prop(name, model, pos, yaw=0, scale=1.0):
+    """A generated model (docs/assets.md: data/models/), drawn only; colliders stay with the primitives."""
+    o = {"name": name, "position": list(pos), "layer": "Props",
+         "components": [{"type": "SkinnedMeshRenderer", "mesh": model}]}
+    if yaw:
+        o["rotation"] = [0, yaw, 0]
+    if scale != 1.0:
+        o["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale, scale, scale]
+    return o
+
+
 def tree(name, x, z, h=7.0, r=0.45):
-    return {"name": name, "position": [x, h / 2, z], "scale": [r, h / 2, r], "layer": "Props",
-            "components": [mesh("Cylinder", (0.34, 0.29, 0.24, 1), "intro_wood", (1, 3)), {"type": "BoxCollider", "size": [1, 2, 1]}]}
+    """A dead tree: the generated model, and a trunk collider."""
+    return {"name": name, "position": [x, 0, z], "layer": "Props",
+            "components": [{"type": "SkinnedMeshRenderer", "mesh": "tree"},
+                           {"type": "BoxCollider", "size": [r * 2, h, r * 2], "center": [0, h / 2, 0]}],
+            "rotation": [0, (x * 37 + z * 53) % 360, 0], "scale": [h / 5.0, h / 5.0, h / 5.0]}
 
 
 def write_clip(name, length, tracks, wrap="once", events=None):
