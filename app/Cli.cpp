@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
+#include "game/SaveKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Frontend.h"
 #include "engine/core/Log.h"
@@ -265,7 +266,7 @@ int nrMain(int argc, char** argv) {
         }
         nr::RunnerOptions opt = runnerOptions();
         opt.afterFrame = [&session, stats](nr::Engine& e) {
-            e.render().showStats = stats;
+            if (stats) e.render().showStats = true;
             session->afterFrame(e);
         };
         nr::ScenarioRunner runner(opt, std::cout);
@@ -303,7 +304,8 @@ int nrMain(int argc, char** argv) {
     cfg.displayWidth = width;
     cfg.displayHeight = height;
     nr::Engine engine(cfg);
-    engine.render().showStats = stats;
+    // The settings' switch is remembered; --stats shows them whatever it says.
+    engine.render().showStats = stats || engine.prefs().getInt(nr::save::FrameStatistics) == 1;
     nr::FrontendOptions fo;
     fo.startScene = scene;
     fo.width = width;

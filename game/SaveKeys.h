@@ -30,6 +30,7 @@ inline constexpr SaveKey CameraTime{"Time", T::Float, "the camera's recorded tim
 // names: the game's own keys are plain words, so these never meet one of them.
 inline constexpr SaveKey MasterVolume{"nr.volume.master", T::Float, "master volume, 0..1 in tenths (absent: 1)"};
 inline constexpr SaveKey EffectsVolume{"nr.volume.effects", T::Float, "volume of the effects, 0..1 in tenths (absent: 1)"};
+inline constexpr SaveKey FrameStatistics{"nr.stats", T::Int, "1: the frame statistics show in the corner (the settings' switch)"};
 inline constexpr SaveKey AmbienceVolume{"nr.volume.ambience", T::Float, "volume of ambience and music, 0..1 in tenths (absent: 1)"};
 inline constexpr SaveKey Notes[] = {
     {"ZapR1", T::Int, "1: note 1 was found (Level1)"}, {"ZapR2", T::Int, "1: note 2 was found (Level1)"},

@@ -134,7 +134,7 @@ TEST_F(GameLayer, EverySaveKeyIsNamedOnceAndNotesComeFromOneFunction) {
         EXPECT_NE(std::string(k.meaning), "");
         EXPECT_EQ(findSaveKey(k.name), &k);
     }
-    EXPECT_EQ(names.size(), 18u);
+    EXPECT_EQ(names.size(), 19u);
     // The engine's volume settings read the table's keys, and no plain-word key can be one of them.
     for (const char* k : {AudioMix::kMasterKey, AudioMix::kEffectsKey, AudioMix::kAmbienceKey}) {
         ASSERT_NE(findSaveKey(k), nullptr) << k;
