@@ -33,10 +33,13 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), prefs_(cfg_.prefsPath) 
     for (auto make : SystemFactory::all()) systems_.push_back(make());
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    static uint64_t engines = 0;
+    serial_ = ++engines;
     scheduler_.setClock(0, 0);
 }
 
 Engine::~Engine() {
+    serial_ = 0;
     if (scene_) {
         for (auto& s : systems_) s->sceneClosing(*scene_);
         scheduler_.clear();

@@ -39,6 +39,8 @@ struct RenderSettings {
 };
 
 class Engine {
+    template <class T> struct Cached { uint64_t engine = 0; T* sys = nullptr; };
+
 public:
     explicit Engine(EngineConfig cfg = {});
     ~Engine();
@@ -64,9 +66,18 @@ public:
     // The slots made so far, in the order they were made (dump, inspector).
     std::vector<std::pair<const SharedInfo*, const void*>> sharedSlots() const;
     template <class T> T* system() const {
+        // Services ask for their system on every call (every ray, every motor query): the search
+        // runs once per engine. Serial 0 (an engine closing) never matches a filled cache.
+        static Cached<T> cache;
+        if (cache.engine == serial_ && serial_ != 0) return cache.sys;
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        cache = {serial_, found};
+        return found;
     }
 
     // Scenes. Names are those of the catalogue; a scene "X" is the file scenes/X.json of a data root.
@@ -122,6 +133,7 @@ private:
     Scheduler scheduler_;
     RenderSettings render_;
     std::vector<std::unique_ptr<System>> systems_;
+    uint64_t serial_ = 0;  // set once the systems are made, cleared as the engine closes
     struct SharedSlot { const SharedInfo* info; void* data; };
     std::vector<SharedSlot> shared_;
     std::unique_ptr<Scene> scene_;
