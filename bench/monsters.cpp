@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <execinfo.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,8 +25,18 @@
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> gAllocs{0};
+// NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame (to find who made it).
+static bool gTrace = false, gInTrace = false;
 void* operator new(std::size_t n) {
     gAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace && !gInTrace) {
+        gInTrace = true;
+        void* frames[24];
+        int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "-- allocation of %zu bytes in a timed frame:\n", n);
+        backtrace_symbols_fd(frames, depth, 2);
+        gInTrace = false;
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -61,12 +72,15 @@ const char* kRoom = R"(
     {"name": "W", "position": [-8.1, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 16]}, {"type": "NavMeshSource", "walkable": false}]})";
 
 void timeFrames(benchmark::State& st, nr::Engine& engine, void (*between)(nr::Engine&, int)) {
+    const bool trace = std::getenv("NR_ALLOC_TRACE") != nullptr;
     long long frames = 0, allocs = 0;
     int f = 0;
     for (auto _ : st) {
         if (between) between(engine, f);  // a move of the player's transform: next to nothing
         long long before = gAllocs.load(std::memory_order_relaxed);
+        gTrace = trace;
         engine.frame(kDt);
+        gTrace = false;
         allocs += gAllocs.load(std::memory_order_relaxed) - before;
         ++frames;
         ++f;
