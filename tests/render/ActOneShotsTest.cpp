@@ -39,8 +39,10 @@ bool bright(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b >
 bool dark(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b < 70; }
 
 // Plays `script` against the shipped data and returns the frame at game time `at`.
-Image shoot(const std::string& name, float at, const std::string& script) {
+Image shoot(const std::string& name, float at, const std::string& script, int width = 1280, int height = 720) {
     ScreenshotOptions so;
+    so.width = width;
+    so.height = height;
     so.path = gfx::testing::outDir() + "/" + name + ".png";
     so.at = at;
     so.offscreen = true;
@@ -51,6 +53,8 @@ Image shoot(const std::string& name, float at, const std::string& script) {
     if (!session) return {};
     RunnerOptions opt;
     opt.dataRoots = {so.dataDir};
+    opt.displayWidth = width;
+    opt.displayHeight = height;
     opt.afterFrame = [&session](Engine& e) { session->afterFrame(e); };
     std::ostringstream log;
     ScenarioRunner runner(opt, log);
@@ -181,6 +185,28 @@ TEST(Level4Shots, TheCryptAndTheCapture) {
     auto pale = [](int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 110; };
     EXPECT_GT(countPixels(capture, Box{440, 200, 400, 400}, pale), 25000) << "Alice, close";
     EXPECT_GT(gfx::measure(capture).lumaStdDev, 30) << "the noise";
+}
+
+// On a long phone held sideways (20:9), in both languages: each level's opening is lit and its first
+// caption is written, not cut off at the edges.
+TEST(ActOneShots, EachLevelOnALongPhoneInBothLanguages) {
+    struct Case { const char* level; float at; const char* caption; };
+    const Case cases[] = {{"Level1", 10.5f, "HUD/Captions/Text0"}, {"Level2", 16.5f, "HUD/Captions/Text0"},
+                          {"Level3", 12.5f, "HUD/Captions/Text0"}, {"Level4", 22.8f, "HUD/Captions/Text0"}};
+    for (const Case& c : cases)
+        for (int leng : {1, 2}) {
+            std::string name = std::string("act1_phone_") + c.level + (leng == 1 ? "_ru" : "_en");
+            std::string script = "prefs set-int NewLeng " + std::to_string(leng) + "\nstart " + c.level + "\nadvance " +
+                                 std::to_string(c.at + 0.5f) + "\nexpect active " + c.caption + (leng == 1 ? "/RU" : "/ENG") +
+                                 " yes\n";
+            Image img = shoot(name, c.at, script, 1600, 720);
+            ASSERT_FALSE(img.empty()) << name;
+            EXPECT_EQ(img.width, 1600) << name;
+            EXPECT_GT(luma(gfx::measure(img)), 8) << name << ": not a black screen";
+            // The caption sits in its band in the middle of the screen, away from the edges.
+            EXPECT_GT(countPixels(img, Box{400, 470, 800, 140}, bright), 800) << name << ": the caption";
+            EXPECT_LT(countPixels(img, Box{0, 470, 60, 140}, bright), 50) << name << ": nothing cut at the left edge";
+        }
 }
 
 }  // namespace
