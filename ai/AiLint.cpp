@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/AdvancedAiEnemy.h"
 #include "ai/AiRecords.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/Files.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -116,6 +118,23 @@ std::vector<LoadError> checkAiRanges(const std::string& root) {
 }
 
 const DataCheckRegistration gAiRanges(&checkAiRanges);
+
+// A blow takes its damage and its sound by its clip's index: shorter lists leave blows without.
+void checkMeleeLists(Scene& scene, const std::string& file, std::vector<LoadError>& out) {
+    scene.forEachObject([&](Object& o) {
+        for (AdvancedAiEnemy* e : o.getAll<AdvancedAiEnemy>()) {
+            size_t clips = e->animations.meleeAttackAnim.size();
+            size_t damage = e->meleeAttack.meleeAttackDamage.size(), sounds = e->sounds.meleeAttackSfx.size();
+            if (clips > 0 && damage < clips)
+                out.push_back({file, o.path(), "AdvancedAiEnemy has " + std::to_string(clips) + " melee clips but " +
+                                                   std::to_string(damage) + " meleeAttack.meleeAttackDamage values: give one a clip"});
+            if (clips > 0 && sounds > 0 && sounds < clips)
+                out.push_back({file, o.path(), "AdvancedAiEnemy has " + std::to_string(clips) + " melee clips but " +
+                                                   std::to_string(sounds) + " sounds.meleeAttackSfx: give one a clip"});
+        }
+    });
+}
+const SceneCheckRegistration gMeleeLists(&checkMeleeLists);
 }  // namespace
 
 }  // namespace nr::ai

@@ -67,3 +67,29 @@ TEST_F(AiTest, NothingIsClampedWhileTheGameRuns) {
 }
 
 }  // namespace nr::test
+
+namespace nr::test {
+
+// A blow's damage and sound come by its clip's index: the linter names lists shorter than the clips.
+TEST_F(AiTest, TheLinterNamesMeleeListsShorterThanTheClips) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("nr-ailists-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    {
+        std::ofstream(root / "scenes/Lists.json") << R"({"scene": "Lists", "objects": [
+          {"name": "E", "components": [{"type": "AdvancedAiEnemy",
+            "animations": {"meleeAttackAnim": ["ai_attack", "ai_hit", "ai_shoot"]},
+            "meleeAttack": {"meleeAttackDamage": [5, 6]}, "sounds": {"meleeAttackSfx": ["hit_thud"]}}]},
+          {"name": "Fine", "components": [{"type": "AdvancedAiEnemy",
+            "animations": {"meleeAttackAnim": ["ai_attack"]}, "meleeAttack": {"meleeAttackDamage": [5]}}]}]})";
+    }
+    std::vector<std::string> found;
+    for (auto& e : checkDataFolder(root.string()))
+        if (e.what.find("melee clips") != std::string::npos) found.push_back(e.where + ": " + e.what);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0].find("E: AdvancedAiEnemy has 3 melee clips but 2 meleeAttack.meleeAttackDamage"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("but 1 sounds.meleeAttackSfx"), std::string::npos) << found[1];
+    fs::remove_all(root);
+}
+
+}  // namespace nr::test
