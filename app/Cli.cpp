@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
+#include "engine/Engine.h"
 #include "game/SaveKeys.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Frontend.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/scene/SceneLoader.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 
 namespace nr {

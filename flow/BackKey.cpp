@@ -1,6 +1,6 @@
 #include "flow/BackKey.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace nr {
 

@@ -1,6 +1,6 @@
 #include "flow/ExitGameV1.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 namespace nr {
 

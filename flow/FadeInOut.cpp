@@ -1,6 +1,6 @@
 #include "flow/FadeInOut.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/ui/Gui.h"
 
 namespace nr {

@@ -2,7 +2,7 @@
 
 #include "game/SaveKeys.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "flow/FadeInOut.h"
 
 namespace nr {

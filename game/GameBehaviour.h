@@ -11,6 +11,7 @@
 //   playClip(Door, openMotion);            // motion on the object's clip player
 //   darkenScreen(0.5f);                    clearScreen(0.3f);
 //   start("show", showAfter(2, Note));     // wait-and-show
+#include "engine/Engine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"

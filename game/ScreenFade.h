@@ -2,7 +2,7 @@
 // The screen fader's state: one opacity for the whole run, drawn by FadeInOut over everything.
 // Any behaviour darkens or clears the screen by writing it (GameBehaviour::darkenScreen /
 // clearScreen). It lives in an engine-owned slot, so a relaunch starts it over.
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 
 namespace nr {
 

@@ -1,6 +1,6 @@
 #include "level/Prolog.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "flow/FadeInOut.h"
 
 namespace nr {

@@ -1,7 +1,7 @@
 #include "level/screen_on_off.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Gui.h"
 

@@ -5,7 +5,7 @@
 
 namespace nr {
 
-NR_REGISTER(CreateSpidersOnKlick, "Behaviour", NR_REQUIRED(ObjectToCreate), NR_FIELD(player))
+NR_REGISTER(CreateSpidersOnKlick, "GameBehaviour", NR_REQUIRED(ObjectToCreate), NR_FIELD(player))
 
 void CreateSpidersOnKlick::update() {
     if (!input().button(0)) return;

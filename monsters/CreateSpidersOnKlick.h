@@ -1,10 +1,10 @@
 #pragma once
 // Creates a spider wherever the player points, one a frame while the primary button is held.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class CreateSpidersOnKlick : public Behaviour {
+class CreateSpidersOnKlick : public GameBehaviour {
     NR_TYPE(CreateSpidersOnKlick)
 public:
     AssetRef<Prefab> ObjectToCreate;

@@ -7,7 +7,7 @@
 
 namespace nr {
 
-NR_REGISTER(SpiderMove, "Behaviour",
+NR_REGISTER(SpiderMove, "GameBehaviour",
     NR_REQUIRED(SpiderModel), NR_REQUIRED(CheckFront), NR_REQUIRED(CheckBackBelow), NR_REQUIRED(CheckBelow),
     NR_REQUIRED(CheckFrontBelow), NR_FIELD(MaxSpeed), NR_FIELD(MinSpeed), NR_FIELD(MaxSize), NR_FIELD(MinSize),
     NR_FIELD(CanProduceSilk), NR_FIELD(SilkStringModel), NR_FIELD(SpiderChoice),

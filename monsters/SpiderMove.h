@@ -6,11 +6,11 @@
 // or, hanging from a ceiling, lets itself down on a silk thread.
 #include "engine/anim/Animation.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class SpiderMove : public Behaviour {
+class SpiderMove : public GameBehaviour {
     NR_TYPE(SpiderMove)
 public:
     ObjectRef SpiderModel;

@@ -4,7 +4,7 @@
 
 namespace nr {
 
-NR_REGISTER(SpiderSpawn, "Behaviour",
+NR_REGISTER(SpiderSpawn, "GameBehaviour",
     NR_FIELD(SpiderAmount), NR_REQUIRED(Spider), NR_REQUIRED(SpawnLocation), NR_FIELD(MaxSpiderAmount),
     NR_FIELD(SpawnSpeed))
 

@@ -1,11 +1,11 @@
 #pragma once
 // Releases spiders at a point, now and then (a chance of 1 in SpawnSpeed - 1 a frame), up to
 // MaxSpiderAmount in its lifetime.
-#include "engine/scene/Behaviour.h"
+#include "game/GameBehaviour.h"
 
 namespace nr {
 
-class SpiderSpawn : public Behaviour {
+class SpiderSpawn : public GameBehaviour {
     NR_TYPE(SpiderSpawn)
 public:
     int SpiderAmount = 0;

@@ -2,9 +2,9 @@
 
 #include "game/SaveKeys.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/render/RenderComponents.h"
 
 namespace nr {

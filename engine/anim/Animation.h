@@ -11,7 +11,7 @@
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Object.h"
 
 namespace nr {

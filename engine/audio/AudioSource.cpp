@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMix.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
 #include "engine/scene/Scene.h"

@@ -13,7 +13,7 @@
 // so that behaviours may change speeds or control in their own per-frame step first.
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/physics/Physics.h"
 
 namespace nr {

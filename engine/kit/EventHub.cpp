@@ -1,6 +1,6 @@
 #include "engine/kit/EventHub.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "engine/kit/FirstPersonController.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/kit/CharacterMotor.h"
 #include "engine/kit/EventHub.h"

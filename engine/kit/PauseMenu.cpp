@@ -1,6 +1,6 @@
 #include "engine/kit/PauseMenu.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/kit/EventHub.h"
 #include "engine/kit/FirstPersonController.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Object.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Frontend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GlContext.h"

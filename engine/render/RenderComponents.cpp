@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/System.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshData.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Object.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gltf.h"
 #include "engine/scene/Scene.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -37,23 +36,9 @@ void Behaviour::detachFromEngine() {
     stopAll();
 }
 
-Engine& Behaviour::engine() { return Engine::current(); }
-Prefs& Behaviour::prefs() { return Engine::current().prefs(); }
-Input& Behaviour::input() { return Engine::current().input(); }
-Gui& Behaviour::gui() { return Engine::current().gui(); }
-const Time& Behaviour::frameTime() { return Engine::current().time(); }
-float Behaviour::deltaTime() { return Engine::current().time().deltaTime; }
-
-Object* Behaviour::findWithTag(std::string_view tag) {
-    Scene* s = Engine::current().scene();
-    return s ? s->findWithTag(tag) : nullptr;
-}
-
 void Behaviour::destroy(Object* o, float delay) {
     if (o) o->scene().destroy(o, delay);
 }
-
-void Behaviour::loadScene(std::string_view name) { Engine::current().loadScene(name); }
 
 Object* Behaviour::instantiate(const AssetRef<Prefab>& templ, Vec3 position, Quat rotation) {
     if (!need(templ)) return nullptr;

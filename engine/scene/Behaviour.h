@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Engine.h"  // prefs(), input(), loadSceneAsync() in every behaviour
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Prefab.h"
@@ -60,7 +59,8 @@ public:
     }
 
 protected:
-    // Short-hands for the services scripts use most.
+    // Short-hands for the services scripts use most (their bodies are the engine's, one layer up:
+    // include engine/Engine.h, as game/GameBehaviour.h does, to use what they return).
     static Engine& engine();
     static Prefs& prefs();
     static Input& input();

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 
 namespace nr {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneLoader.h"
@@ -63,7 +63,7 @@ void Scene::removeRoot(Object* o) {
 // [SECTION] destruction ----------------------------------------------------------------------------
 void Scene::destroy(Object* o, float delay) {
     if (!o || o->destroyed_) return;
-    double at = Engine::exists() ? Engine::current().time().time + delay : 0;
+    double at = (clock_ ? clock_->time : 0) + delay;
     destroys_.push_back({o->handle(), {}, delay > 0 ? at : -1});
 }
 

@@ -15,6 +15,7 @@ namespace nr {
 
 class Behaviour;
 class Prefab;
+struct Time;
 
 class Scene {
 public:
@@ -70,6 +71,8 @@ public:
     // Disables and destroys everything (hooks run), as the scene closes.
     void shutdown();
     void flushDestroys(double now);
+    // The frame clock a delayed destroy counts from (the engine's, while the scene is its own).
+    void setClock(const Time* clock) { clock_ = clock; }
     void runStarts();
     void dispatchUpdate();
     void dispatchLateUpdate();
@@ -100,6 +103,7 @@ private:
     struct PendingDestroy { Handle obj; Handle comp; double at; };
     std::vector<PendingDestroy> destroys_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    const Time* clock_ = nullptr;
     std::vector<std::pair<const TypeInfo*, std::vector<Component*>>> enabled_;
     std::vector<Handle> posesChanged_;
     bool activated_ = false;

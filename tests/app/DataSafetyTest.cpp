@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"

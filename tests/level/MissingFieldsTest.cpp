@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "level/LevelBehaviour.h"
 #include "tests/level/LevelFixture.h"
 

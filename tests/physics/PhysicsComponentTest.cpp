@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Behaviour.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "RenderTestUtil.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderComponents.h"

@@ -1,11 +1,11 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
@@ -120,6 +120,7 @@ void Engine::openLoadedScene(std::unique_ptr<Scene> next) {
     // The store reaches the disk at every scene change.
     prefs_.saveIfDirty();
     scene_ = std::move(next);
+    scene_->setClock(&time_);
     ++sceneChanges_;
     hovered_ = {};
     picked_ = false;

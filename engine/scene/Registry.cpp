@@ -1,4 +1,4 @@
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 
 #include <cassert>
 #include <cstdio>

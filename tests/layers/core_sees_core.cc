@@ -1,0 +1,2 @@
+// The core layer sees its own headers: this builds.
+#include "engine/core/Log.h"

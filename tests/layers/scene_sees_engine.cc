@@ -1,0 +1,3 @@
+// The scene layer includes the engine facade above it: this must not build.
+#include "engine/scene/Object.h"
+#include "engine/Engine.h"
