@@ -26,7 +26,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Prefab.h"
 
 namespace nr {

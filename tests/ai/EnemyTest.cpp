@@ -7,7 +7,7 @@
 #include "ai/AiSteps.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "tests/ai/AiFixture.h"
 
