@@ -17,7 +17,7 @@
 #include <new>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Scene.h"
