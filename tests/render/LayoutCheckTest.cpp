@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "RenderTestUtil.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/Presenter.h"
