@@ -16,7 +16,7 @@
 #include <string>
 
 #include "ai/AdvancedAiEnemy.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"

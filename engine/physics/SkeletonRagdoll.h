@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Object.h"
 
 namespace nr {
