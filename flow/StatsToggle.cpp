@@ -1,6 +1,6 @@
 #include "flow/StatsToggle.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Prefs.h"
 #include "game/SaveKeys.h"
 
