@@ -9,7 +9,7 @@ from levelkit import *  # noqa: F401,F403
 
 H = 4.5
 W = Walls("K", wall_tex="intro_plaster", wall_color=(0.58, 0.56, 0.52, 1))
-PEW = (0.3, 0.21, 0.14, 1)
+PEW = (0.46, 0.33, 0.22, 1)
 
 
 def room(name, x0, x1, z0, z1, h=H, tex="intro_planks", color=(0.45, 0.38, 0.32, 1)):
@@ -50,7 +50,7 @@ furniture = [
     box("CrossV", (0, 3.0, 22.85), (0.16, 1.6, 0.08), (0.25, 0.2, 0.12, 1), collider=False),
     box("CrossH", (0, 3.3, 22.85), (0.9, 0.16, 0.08), (0.25, 0.2, 0.12, 1), collider=False),
     box("Lectern", (-2.2, 0.6, 17), (0.6, 1.2, 0.5), PEW, "intro_wood", (1, 1)),
-    box("Iconostasis", (4.88, 2.2, 6), (0.04, 1.6, 3.0), (0.6, 0.48, 0.22, 1), collider=False, emission=(0.12, 0.08, 0.02, 1),
+    box("Iconostasis", (4.88, 2.2, 6), (0.04, 1.6, 3.0), (0.34, 0.26, 0.12, 1), "intro_wood", (2, 1), collider=False, emission=(0.03, 0.02, 0.0, 1),
         comment="Dark icons on the nave's east wall; the faces are scratched out."),
     box("Ladder", (-10.5, 3.0, 7), (0.5, 6.0, 1.0), (0.3, 0.22, 0.14, 1), "intro_wood", (1, 4),
         comment="The belfry's ladder; its upper rungs are gone."),
@@ -71,9 +71,10 @@ lights = [
     light("MoonWest", (-4.6, 3.8, 12), 0.9, color=(0.55, 0.62, 0.9, 1), rng=9, bulb=False),
     light("MoonEast", (4.6, 3.8, 3), 0.8, color=(0.55, 0.62, 0.9, 1), rng=9, bulb=False),
     light("AltarCandles", (0, 1.6, 20.8), 1.8, color=(1.0, 0.6, 0.3, 1), rng=7, bulb=False),
+    light("Chandelier", (0, 3.6, 9), 1.1, color=(1.0, 0.72, 0.45, 1), rng=9),
     light("LecternCandle", (-2.2, 1.5, 16.6), 1.0, color=(1.0, 0.6, 0.3, 1), rng=4, bulb=False),
     flicker("TowerLamp", (-8, 2.6, 7), 1.4, rng=6),
-    light("SacristyLamp", (8, 2.6, 13), 1.5, color=(1.0, 0.75, 0.5, 1), rng=6),
+    light("SacristyLamp", (8.4, 2.6, 13), 1.5, color=(1.0, 0.75, 0.5, 1), rng=4.2),
 ]
 
 doors = [
@@ -166,8 +167,8 @@ story = [
      "children": [{"name": "Freeze", "active": False, "components": [{"type": "Freeze"}]},
                   {"name": "Tape", "active": False, "position": [6.0, 2.2, 10.6], "rotation": list(look((6.0, 2.2, 10.6), (8.4, 1.2, 14))),
                    "components": [{"type": "Camera", "depth": 10, "fieldOfView": 60},
-                                  {"type": "NoiseAndScratches", "grainIntensityMin": 0.3, "grainIntensityMax": 0.7}],
-                   "children": [light("TapeLight", (0, 0, 0.3), 1.4, color=(0.8, 0.85, 1.0, 1), rng=8, bulb=False)]},
+                                  {"type": "NoiseAndScratches", "grainIntensityMin": 0.08, "grainIntensityMax": 0.2}],
+                   "children": [light("TapeLight", (0, 0, 0.3), 2.2, color=(0.8, 0.85, 1.0, 1), rng=8, bulb=False)]},
                   {"name": "Alice", "active": False, "position": [8.6, 0, 14.6], "rotation": [0, 200, 0],
                    "components": [{"type": "SkinnedMeshRenderer", "mesh": "pale_woman"}, {"type": "Animation", "clip": "pale_woman#Idle"}]}]},
     trigger("PewsTrigger", (0, 1, 11), (3, 2, 1),
@@ -199,16 +200,19 @@ messages = {"name": "Messages", "children": [
     message("Note6Read", M + "Note6Read",
             "Alice, October 6th: \"She came to me at the mirror and said Grandfather is still with her.\nShe left a tape for me in the sacristy. If I watch it, she will let him go. Max, don't follow me.\"",
             "Алиса, 6 октября: «Она пришла ко мне в зеркале и сказала, что дед всё ещё у неё.\nОна оставила мне плёнку в ризнице. Если я её посмотрю, она его отпустит. Макс, не иди за мной».",
-            seconds=11, size=(1150, 110)),
+            seconds=11, size=(1150, 110), offset=(0, -140)),
 ]}
 
 play = {"name": "Play", "active": False, "layer": "UI",
         "_comment": "Cnopka: the camcorder's PLAY button on screen, shown by the pickup; it plays Alice's tape (Ending).",
         "components": [{"type": "UIButton", "offset": [0, -120], "size": [300, 110], "color": [0.55, 0.08, 0.06, 0.9], "depth": 26,
-                        "onClick": [{"target": "HUD/Play", "op": "Show"}, {"target": "HUD/Play/HideHud", "op": "Hide"}]},
+                        "onClick": [{"target": "HUD/Play", "op": "Show"}, {"target": "HUD/Play/HideControls", "op": "Hide"},
+                                    {"target": "HUD/Play/HideOverlay", "op": "Hide"}, {"target": "HUD/Play/HideHud", "op": "Hide"}]},
                        {"type": "ShowHide", "target": "Story/Ending"},
                        {"type": "RUSENG", "thisObjectENG": "HUD/Play/ENG", "thisObjectRU": "HUD/Play/RU"}],
         "children": [{"name": "HideHud", "components": [{"type": "ShowHide", "target": "HUD"}]},
+                     {"name": "HideControls", "components": [{"type": "ShowHide", "target": "Player/NGUI"}]},
+                     {"name": "HideOverlay", "components": [{"type": "ShowHide", "target": "Player/CineCamera/Overlay"}]},
                      {"name": "ENG", "components": [label("PLAY ▶", size=(300, 110), font=36, offset=(0, -120), depth=27, bold=True)]},
                      {"name": "RU", "active": False, "components": [label("ВОСПР. ▶", size=(300, 110), font=36, offset=(0, -120), depth=27, bold=True)]}]}
 

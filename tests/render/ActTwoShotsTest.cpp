@@ -1,0 +1,113 @@
+// Pictures of the second act's key moments ("Level5" to "Level8") at a phone's shape (20:9, as a
+// 2400x1080 screen at half its size), taken as `nightreel --screenshot --size 1200x540` takes them,
+// saved under $NR_RENDER_OUT (default /tmp/nightreel-render) as level5_*.png .. level8_*.png for a
+// person to look at. The checks are what a player would complain about first: a black screen, an
+// unreadable note, a film with the touch controls over it, a tape that does not show who is on it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "RenderTestUtil.h"
+#include "app/ScenarioRunner.h"
+#include "engine/platform/Screenshot.h"
+
+namespace nr {
+namespace {
+
+using gfx::Image;
+using gfx::PixelStats;
+
+struct Box {
+    int x, y, w, h;
+};
+
+double luma(const PixelStats& s) { return 0.2126 * s.r + 0.7152 * s.g + 0.0722 * s.b; }
+
+template <class F>
+int countPixels(const Image& img, Box b, F pass) {
+    int n = 0;
+    for (int y = std::max(0, b.y); y < std::min(img.height, b.y + b.h); ++y)
+        for (int x = std::max(0, b.x); x < std::min(img.width, b.x + b.w); ++x) {
+            const std::uint8_t* p = img.pixel(x, y);
+            if (pass(p[0], p[1], p[2])) ++n;
+        }
+    return n;
+}
+
+bool bright(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 180; }
+bool dark(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b < 70; }
+
+// Plays `script` against the shipped data and returns the frame at game time `at`.
+Image shoot(const std::string& name, float at, const std::string& script) {
+    ScreenshotOptions so;
+    so.path = gfx::testing::outDir() + "/" + name + ".png";
+    so.at = at;
+    so.offscreen = true;
+    so.width = 1200;
+    so.height = 540;
+    so.dataDir = std::string(NR_SOURCE_DIR) + "/data";
+    std::string err;
+    auto session = ScreenshotSession::create(so, &err);
+    EXPECT_NE(session, nullptr) << err;
+    if (!session) return {};
+    RunnerOptions opt;
+    opt.dataRoots = {so.dataDir};
+    opt.displayWidth = so.width;
+    opt.displayHeight = so.height;
+    opt.afterFrame = [&session](Engine& e) { session->afterFrame(e); };
+    std::ostringstream log;
+    ScenarioRunner runner(opt, log);
+    ScenarioResult r = runner.runText(script, name);
+    EXPECT_EQ(r.failed, 0) << log.str();
+    EXPECT_FALSE(r.parseError) << log.str();
+    EXPECT_TRUE(session->written()) << name << ": " << session->error();
+    Image img;
+    EXPECT_TRUE(gfx::loadImageFile(so.path, img, &err)) << err;
+    return img;
+}
+
+
+// After the film: the nave up to the altar, the candles lit, the pale shape between the pews.
+TEST(Level5Shots, TheNaveAfterTheFilm) {
+    Image img = shoot("level5_nave", 25, "prefs set-int NewLeng 2\nstart Level5\nadvance 19.5\nmove Player 0 0 3\nadvance 6\n"
+                                         "expect active Story/Apparition yes\n");
+    ASSERT_FALSE(img.empty());
+    PixelStats all = gfx::measure(img);
+    EXPECT_GT(luma(all), 8) << "a chapel at night, not a black screen";
+    EXPECT_GT(luma(gfx::measure(img, 560, 20, 100, 60)), 45) << "the ceiling over the chandelier, lit";
+    EXPECT_GT(luma(gfx::measure(img, 300, 120, 100, 60)), 20) << "the moonlit west wall";
+    EXPECT_GT(luma(gfx::measure(img, 775, 265, 32, 50)), luma(gfx::measure(img, 700, 265, 32, 50)) + 15)
+        << "the pale shape by the east pews, against the dark between them";
+}
+
+// Note 6 read in Russian: Alice's page written over the tower room, apart from the caption.
+TEST(Level5Shots, AlicesNoteInRussian) {
+    Image img = shoot("level5_note_ru", 22.4,
+                      "prefs set-int NewLeng 1\nstart Level5\nadvance 21.5\nmove Player -8 0 6.5\nframes 3\ntap Story/Note6\n"
+                      "advance 1\nexpect active HUD/Messages/Note6Read/RU yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(countPixels(img, Box{170, 125, 860, 75}, bright), 2500) << "the note's three lines";
+    EXPECT_GT(countPixels(img, Box{380, 395, 440, 35}, bright), 500) << "the caption below it";
+    EXPECT_LT(countPixels(img, Box{170, 215, 860, 150}, bright), 50) << "nothing written between them";
+}
+
+// Alice's tape: the sacristy seen from its corner, Alice standing in it, and no controls over the film.
+TEST(Level5Shots, AliceOnHerTape) {
+    Image img = shoot("level5_tape", 23.4,
+                      "prefs set-int NewLeng 2\nstart Level5\nadvance 19.5\nmove Player -9.5 0 8\nframes 3\ntap Story/Key\n"
+                      "frames 2\nset-active AI off\nmove Player 4 0 13\ncall Player SetYaw 90\nframes 3\n"
+                      "tap Doors/SacristyDoor/Leaf/Panel\nadvance 1.5\nmove Player 7 0 13\nframes 3\ntap Story/AliceCamera\n"
+                      "advance 1\ntap HUD/Play\nadvance 1.5\nexpect active Story/Ending/Alice yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 565, 225, 35, 100)), luma(gfx::measure(img, 440, 225, 35, 100)) + 15)
+        << "Alice in her white shift, paler than the wall behind her";
+    EXPECT_GT(luma(gfx::measure(img)), 12) << "the lit sacristy";
+    // The camera overlay's record button (a red disc) and the pause button are hidden for the film.
+    EXPECT_LT(countPixels(img, Box{1055, 200, 110, 110}, [](int r, int g, int b) { return r > 150 && g < 60 && b < 60; }), 50)
+        << "no record button over her tape";
+    EXPECT_LT(gfx::measure(img, 1120, 15, 65, 65).lumaStdDev, 25) << "no pause button over her tape";
+}
+
+}  // namespace
+}  // namespace nr
