@@ -23,8 +23,9 @@ void GlobalSettingsG::UltrahGet() { apply(1); }
 
 void GlobalSettingsG::apply(int seting) {
     const QualityRow* row = qualityRow(seting);
-    setShown(Ultra, row->ultraShown);
-    setShown(High, row->highShown);
+    // A level without quality-dependent content leaves Ultra and High empty; that is no fault.
+    if (Ultra.isAssigned()) setShown(Ultra, row->ultraShown);
+    if (High.isAssigned()) setShown(High, row->highShown);
     switchComponents<BloomEffect>(PlayerCamera, row->bloom);
 }
 
