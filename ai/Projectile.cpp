@@ -41,19 +41,6 @@ void Projectile::hitTarget(Object& o) {
     destroy(&object());
 }
 
-// The player's capsule is moved by its motor, not simulated, and a fast shot can pass it between
-// two steps without a contact: the path flown since the last step is also tested against it.
-void Projectile::fixedUpdate() {
-    Vec3 p = object().position();
-    Object* t = playerTarget.get();
-    if (t && havePos_ && (p - lastPos_).lengthSq() > 1e-8f) {
-        RaycastHit hit;
-        if (Physics::linecast(lastPos_, p, 1u << t->layer(), &hit) && hit.gameObject() == t) hitTarget(*t);
-    }
-    lastPos_ = p;
-    havePos_ = true;
-}
-
 void Projectile::onCollisionEnter(const Collision& c) {
     Object* o = c.gameObject;
     if (!o) return;

@@ -28,15 +28,12 @@ public:
 
     void onStart() override;
     void update() override;
-    void fixedUpdate() override;
     void onCollisionEnter(const Collision& c) override;
 
     static bool carriesAi(Object& o);
 
 private:
     void hitTarget(Object& o);
-    Vec3 lastPos_;
-    bool havePos_ = false;
 };
 
 // Removes its object `destructionTime` seconds after it starts.

@@ -308,6 +308,10 @@ bool CharacterMotor::pushOutOfWalls(Vec3& center, const Capsule& c) {
     Vec3 push;
     for (const phys::RayHit& h : hits_) {
         if (h.normal.y >= cosLimit) continue;
+        // A simulated body inside the capsule is the simulation's to push out: it bounces off the
+        // capsule and reports the contact. Stepping away from it instead would dodge every thrown
+        // ball and shot before its contact could form.
+        if (w->kind(h.body) == phys::BodyKind::Dynamic) continue;
         Vec3 nh = Vec3{h.normal.x, 0, h.normal.z};
         float l = nh.length();
         if (l < 1e-6f || h.distance < 1e-4f) continue;

@@ -15,6 +15,15 @@ public:
     void onTriggerEnter(Collider&) override { ++entered; }
 };
 NR_REGISTER(KitZoneProbe, "Behaviour")
+
+// Counts the solid bodies that struck its object.
+class KitHitProbe : public Behaviour {
+    NR_TYPE(KitHitProbe)
+public:
+    int struck = 0;
+    void onCollisionEnter(const Collision&) override { ++struck; }
+};
+NR_REGISTER(KitHitProbe, "Behaviour")
 }  // namespace nr
 
 namespace nr::test {
@@ -208,6 +217,33 @@ TEST_F(KitTest, TriggerVolumesDoNotStopThePlayerButNotice) {
     for (int i = 0; i < 60; ++i) { m->setMoveWish({0, 1}); frames(1); }
     EXPECT_NEAR(m->position().z, 5, 1e-3f);
     EXPECT_EQ(obj("Zone").get<KitZoneProbe>()->entered, 1);
+}
+
+// A thrown ball meets the capsule the motor moves, standing and walking, from ahead and from the
+// side, as it meets any other solid body: both sides hear of it and the ball stops there.
+TEST_F(KitTest, AThrownBallStrikesTheMovedCapsule) {
+    struct Case { Vec2 wish; Vec3 from; Vec3 velocity; };
+    const Case cases[] = {
+        {{0, 0}, {0, 1, 4}, {0, 0, -15}},
+        {{0, 1}, {0, 1, 6}, {0, 0, -15}},
+        {{1, 0}, {-4, 1.2f, 0.2f}, {15, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        open(body() + R"(,
+            {"name": "Ball", "position": [)" + std::to_string(c.from.x) + "," + std::to_string(c.from.y) + "," +
+             std::to_string(c.from.z) + R"(], "scale": [0.2, 0.2, 0.2], "components": [
+                {"type": "SphereCollider"}, {"type": "Rigidbody", "useGravity": false}, {"type": "KitHitProbe"}]})");
+        obj("Body").add<KitHitProbe>();
+        frames(2);
+        auto* m = obj("Body").get<CharacterMotor>();
+        obj("Ball").get<Rigidbody>()->setVelocity(c.velocity);
+        for (int i = 0; i < 40; ++i) { m->setMoveWish(c.wish); frames(1); }
+        EXPECT_EQ(obj("Body").get<KitHitProbe>()->struck, 1) << c.from.x << "," << c.from.z;
+        EXPECT_EQ(obj("Ball").get<KitHitProbe>()->struck, 1) << c.from.x << "," << c.from.z;
+        // It bounced off or stopped at the capsule; it did not fly through.
+        Vec3 b = obj("Ball").position() - m->position();
+        EXPECT_LT(dot(Vec3{b.x, 0, b.z}, c.velocity), 0.0f) << c.from.x << "," << c.from.z;
+    }
 }
 
 TEST_F(KitTest, ACeilingStopsAJump) {
