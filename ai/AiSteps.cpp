@@ -4,6 +4,7 @@
 
 #include "ai/Projectile.h"
 #include "engine/core/Random.h"
+#include "engine/physics/SkeletonRagdoll.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 
@@ -166,11 +167,31 @@ bool fadeParticles(Object& fx) {
     return true;
 }
 
+namespace {
+// The pose the dead body was in, so that its ragdoll falls from there rather than from the
+// figure's rest pose: each named object below `to` takes the local pose of the same path below
+// `from`.
+void copyPose(const Object& from, Object& to) {
+    for (Object* c : to.children()) {
+        if (Object* f = from.findChild(c->name())) {
+            c->setLocalPosition(f->localPosition());
+            c->setLocalRotation(f->localRotation());
+            copyPose(*f, *c);
+        }
+    }
+}
+}  // namespace
+
 Object* spawnRagdoll(Object& self, const TemplateRef& ragdoll, const AnimationClipPtr& clip, float blend) {
     if (!ragdoll) return nullptr;
     Object* r = self.scene().instantiate(*ragdoll.get(), self.position(), self.rotation());
     if (!r) return nullptr;
     r->setLocalScale(self.localScale());
+    // A figure ragdoll (the figure's own skeleton) starts in the pose of the enemy's figure.
+    auto* limbs = r->get<SkeletonRagdoll>();
+    if (limbs)
+        if (Animation* model = modelPlayer(self.children().empty() ? ObjectRef() : ObjectRef(self.children()[0])))
+            copyPose(model->object(), *r);
     if (clip) {
         Animation* a = r->get<Animation>();
         if (!a) a = r->add<Animation>();
@@ -178,6 +199,8 @@ Object* spawnRagdoll(Object& self, const TemplateRef& ragdoll, const AnimationCl
         a->addClip(clip, "DeathAnimation");
         a->crossFade("DeathAnimation", blend);
     }
+    // It plays its death clip through, then falls; without one it falls at once.
+    if (limbs) limbs->GoLimpAfter(clip ? clip->length : 0);
     return r;
 }
 

@@ -9,7 +9,7 @@
 
 namespace nr {
 
-NR_REGISTER(SkeletonRagdoll, "Component", NR_FIELD(mass), NR_FIELD(limpOnStart), NR_PROP("isLimp", isLimp),
+NR_REGISTER(SkeletonRagdoll, "Behaviour", NR_FIELD(mass), NR_FIELD(limpOnStart), NR_PROP("isLimp", isLimp),
             NR_PROP("limbCount", limbCount), NR_OP(GoLimp))
 
 namespace {
@@ -62,6 +62,19 @@ Object* findBelow(Object& root, std::string_view name) {
 
 void SkeletonRagdoll::onEnable() {
     if (limpOnStart) GoLimp();
+}
+
+void SkeletonRagdoll::GoLimpAfter(float seconds) {
+    if (!(seconds > 0)) {
+        GoLimp();
+        return;
+    }
+    start("GoLimp", limpLater(seconds));
+}
+
+Sequence SkeletonRagdoll::limpLater(float seconds) {
+    co_await wait(seconds);
+    GoLimp();
 }
 
 void SkeletonRagdoll::GoLimp() {

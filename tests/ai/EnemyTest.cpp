@@ -7,6 +7,8 @@
 #include "ai/AiSteps.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/SkeletonRagdoll.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "tests/ai/AiFixture.h"
@@ -327,19 +329,45 @@ TEST_F(AiTest, DeathByClipExactlyZeroAndBelowZeroAtTheNextFrame) {
     EXPECT_EQ(obj("B").get<AdvancedAiEnemy>(), nullptr);
 }
 
-TEST_F(AiTest, DeathAsARagdollReplacesTheEnemy) {
-    openText(arena(enemyAt("A", {0, 0, 0}, R"("generalParameters": {"ragdollifyOnDeath": true, "ragdollPrefab": "ai_ragdoll",
-        "ragdollPlayDieAnim": true})")));
-    frames(2);
-    sendMessage(&obj("A"), "GotHit", Value::of(100.0f));
-    frames(1);
-    EXPECT_EQ(engine->scene()->find("A"), nullptr);
-    Object* r = engine->scene()->findByName("Ragdoll(Clone)");
-    ASSERT_NE(r, nullptr);
-    EXPECT_TRUE(r->get<Animation>()->hasClip("DeathAnimation"));
-    Vec3 start = r->findChild("Pelvis")->position();
-    seconds(1.5f);
-    EXPECT_LT(r->findChild("Pelvis")->position().y, start.y - 0.2f);  // the limbs fall under Bullet
+// Death as a ragdoll on the figure's own skeleton: the enemy is replaced by the humanoid in the
+// pose it died in; with a death clip it plays the clip through and then falls, without one it falls
+// at once; either way its bones come to rest on the floor in one piece.
+TEST_F(AiTest, DeathAsARagdollReplacesTheEnemyByItsFigure) {
+    for (bool withClip : {true, false}) {
+        openText(arena(enemyAt("A", {0, 0, 0}, std::string(R"("generalParameters": {"ragdollifyOnDeath": true, "ragdollPrefab": "ai_ragdoll",
+            "ragdollPlayDieAnim": )") + (withClip ? "true" : "false") + "}")));
+        frames(20);
+        Object& arm = *comp<SkinnedMeshRenderer>("A/Model").bone("UpperArm.L");
+        const Quat armBefore = arm.localRotation();
+        sendMessage(&obj("A"), "GotHit", Value::of(100.0f));
+        Object* r = engine->scene()->findByName("Ragdoll(Clone)");
+        ASSERT_NE(r, nullptr) << withClip;
+        auto& sk = *r->get<SkinnedMeshRenderer>();
+        auto& rag = *r->get<SkeletonRagdoll>();
+        Quat q = sk.bone("UpperArm.L")->localRotation();
+        EXPECT_GT(std::fabs(q.x * armBefore.x + q.y * armBefore.y + q.z * armBefore.z + q.w * armBefore.w), 0.9999f)
+            << "it starts in the pose the enemy died in (" << withClip << ")";
+        frames(1);
+        EXPECT_EQ(engine->scene()->find("A"), nullptr);
+        if (withClip) {
+            auto& a = *r->get<Animation>();
+            ASSERT_TRUE(a.hasClip("DeathAnimation"));
+            EXPECT_TRUE(a.isPlaying("DeathAnimation"));
+            EXPECT_FALSE(rag.isLimp()) << "the clip plays first";
+            seconds(a.length("DeathAnimation") + 0.1f);
+        }
+        EXPECT_TRUE(rag.isLimp()) << withClip;
+        EXPECT_EQ(rag.limbCount(), 11) << withClip;
+        EXPECT_FALSE(r->get<Animation>()->enabled()) << withClip;
+        Object* hips = sk.bone("Hips");
+        Object* chest = sk.bone("Chest");
+        float span = distance(hips->position(), chest->position());
+        seconds(3);
+        EXPECT_LT(sk.bone("Head")->position().y, 0.6f) << "the head is down (" << withClip << ")";
+        for (const char* b : {"Hips", "Head", "Foot.L", "Hand.R"})
+            EXPECT_GT(sk.bone(b)->position().y, -0.12f) << b << " rests on the floor (" << withClip << ")";
+        EXPECT_NEAR(distance(hips->position(), chest->position()), span, span * 0.25f) << "the joints held";
+    }
 }
 
 TEST_F(AiTest, MissingReferencesAreSkippedWithTheirLogLines) {
