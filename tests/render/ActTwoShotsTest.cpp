@@ -109,5 +109,39 @@ TEST(Level5Shots, AliceOnHerTape) {
     EXPECT_LT(gfx::measure(img, 1120, 15, 65, 65).lumaStdDev, 25) << "no pause button over her tape";
 }
 
+// After the film: the graves by moonlight under the black sky, the hut's lit front to the right.
+TEST(Level6Shots, TheChurchyardAfterTheFilm) {
+    Image img = shoot("level6_yard", 25, "prefs set-int NewLeng 2\nstart Level6\nadvance 19.5\nmove Player 0 0 3\nadvance 6\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img)), 5) << "a churchyard at night, not a black screen";
+    EXPECT_GT(luma(gfx::measure(img, 150, 290, 900, 90)), luma(gfx::measure(img, 150, 100, 900, 80)) + 6)
+        << "the moonlit ground and graves under the dark sky";
+    EXPECT_GT(gfx::measure(img, 150, 290, 900, 90).lumaStdDev, 8) << "headstones, not a flat ground";
+}
+
+// The key taken: in Russian, the woman hanging from the dead tree by the open grave.
+TEST(Level6Shots, TheHangedWomanInRussian) {
+    Image img = shoot("level6_hanged_ru", 23.5,
+                      "prefs set-int NewLeng 1\nstart Level6\nadvance 19.5\nset-active AI off\nmove Player 11.5 0 20\nframes 3\n"
+                      "tap Story/Key\nframes 2\nmove Player 4 0 20.6\ncall Player SetYaw -90\nadvance 4\n"
+                      "expect active Story/KeyScare/Woman/Hanged yes\nexpect active HUD/Messages/Key/RU yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 595, 200, 20, 60)), luma(gfx::measure(img, 640, 200, 20, 60)) + 12)
+        << "her white shift against the night";
+}
+
+// Through the gate: on the road she stands in front of Max, through the noise of his camera.
+TEST(Level6Shots, SheWaitsOnTheRoad) {
+    Image img = shoot("level6_road", 21.9,
+                      "prefs set-int NewLeng 2\nstart Level6\nadvance 19.5\nset-active AI off\nmove Player 11.5 0 20\nframes 3\n"
+                      "tap Story/Key\nframes 2\nmove Player 0 0 32.5\ncall Player SetYaw 0\nframes 3\n"
+                      "tap Doors/Gate/Leaf/Panel\nadvance 1.5\nmove Player 0 0 37.5\nadvance 1\n"
+                      "expect active Story/Taken/Attack/Elis yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 565, 250, 70, 120)), luma(gfx::measure(img, 380, 250, 70, 120)) + 10)
+        << "her figure through the noise";
+    EXPECT_GT(gfx::measure(img, 150, 100, 900, 80).lumaStdDev, 20) << "the camera's noise over the dark sky";
+}
+
 }  // namespace
 }  // namespace nr
