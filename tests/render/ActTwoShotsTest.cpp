@@ -143,5 +143,53 @@ TEST(Level6Shots, SheWaitsOnTheRoad) {
     EXPECT_GT(gfx::measure(img, 150, 100, 900, 80).lumaStdDev, 20) << "the camera's noise over the dark sky";
 }
 
+// The grille's lever pulled: the three mannequins in the middle of the shop, pale against the dark.
+TEST(Level7Shots, TheThreeMannequins) {
+    Image img = shoot("level7_mannequins", 9.4,
+                      "prefs set-int NewLeng 2\nstart Level7\nadvance 8\nset-active AI off\nmove Player -4 0 16.5\nframes 3\n"
+                      "tap Story/Lever\nframes 2\nmove Player 0.5 0 5\ncall Player SetYaw 0\nadvance 1.5\n"
+                      "expect active Story/Mannequins yes\n");
+    ASSERT_FALSE(img.empty());
+    double gap = luma(gfx::measure(img, 380, 260, 30, 120));
+    for (int x : {465, 540, 615})
+        EXPECT_GT(luma(gfx::measure(img, x, 260, 30, 120)), gap + 15) << "a mannequin at x " << x;
+}
+
+// Before the fitting room's mirror, in Russian: her shape in the noise that takes the camera's picture.
+TEST(Level7Shots, HerAttackBeforeTheMirror) {
+    Image img = shoot("level7_attack_ru", 11.9,
+                      "prefs set-int NewLeng 1\nstart Level7\nadvance 8\nset-active AI off\nmove Player -4 0 16.5\nframes 3\n"
+                      "tap Story/Lever\nadvance 3\nmove Player 4 0 16\nframes 3\nmove Player 4 0 19.5\ncall Player SetYaw 0\n"
+                      "advance 1\nexpect active Story/Attack/Elis yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 530, 170, 140, 200)), luma(gfx::measure(img, 300, 170, 140, 200)) + 8)
+        << "the mirror and her before it";
+    EXPECT_GT(gfx::measure(img, 150, 100, 300, 60).lumaStdDev, 20) << "the noise over the picture";
+}
+
+// Grandfather's book read, in Russian: its three lines over the reading room, apart from the caption.
+TEST(Level8Shots, GrandfathersBookInRussian) {
+    Image img = shoot("level8_book_ru", 8.9,
+                      "prefs set-int NewLeng 1\nstart Level8\nadvance 8\nset-active AI off\nmove Player -1.5 0 15\nframes 3\n"
+                      "tap Story/Book\nadvance 1\nexpect active HUD/Messages/BookRead/RU yes\nexpect active HUD/BookEntry/RU yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(countPixels(img, Box{170, 130, 860, 70}, bright), 2500) << "the book's three lines";
+    EXPECT_LT(countPixels(img, Box{170, 230, 860, 120}, bright), 50) << "nothing written below them";
+}
+
+// The closing film: the pack gathered on the square before the library's lit windows, no controls over it.
+TEST(Level8Shots, ThePackOnTheSquare) {
+    Image img = shoot("level8_pack", 13.5,
+                      "prefs set-int NewLeng 2\nstart Level8\nadvance 8\nset-active AI off\nmove Player -1.5 0 15\nframes 3\n"
+                      "tap Story/Book\nframes 2\nmove Player 0 0 20\nframes 3\nmove Player 0 0 22.5\nadvance 6\n"
+                      "expect active Pachka yes\nexpect active EndFilm/CameraIntro yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 560, 160, 40, 70)), 80) << "a lit window of the library";
+    EXPECT_GT(luma(gfx::measure(img, 400, 240, 20, 70)), luma(gfx::measure(img, 300, 240, 20, 70)) + 15)
+        << "the pale woman among the pack";
+    EXPECT_LT(gfx::measure(img, 1120, 15, 65, 65).lumaStdDev, 25) << "no pause button over the film";
+    EXPECT_LT(countPixels(img, Box{300, 390, 600, 40}, bright), 50) << "no caption over the film";
+}
+
 }  // namespace
 }  // namespace nr
