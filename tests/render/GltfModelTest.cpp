@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "RenderTestUtil.h"
 #include "engine/anim/Animation.h"
@@ -31,9 +34,11 @@ using modelkit::rotZ;
 
 // [SECTION] Fixtures ----------------------------------------------------------------------------
 
+// One folder a process: CTest runs each test as a process of its own, side by side, and a shared
+// folder would let one process read a model another is rewriting.
 std::string fixtureRoot() {
     static const std::string root = [] {
-        std::string dir = ::testing::TempDir() + "nr_gltf_fixture";
+        std::string dir = ::testing::TempDir() + "nr_gltf_fixture_" + std::to_string(::getpid());
         std::filesystem::create_directories(dir + "/models");
         std::filesystem::create_directories(dir + "/animators");
         return dir;
