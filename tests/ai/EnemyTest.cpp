@@ -8,10 +8,22 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/SkeletonRagdoll.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "tests/ai/AiFixture.h"
+
+namespace nr {
+// Counts the death messages its object receives.
+class AiDeathProbe : public Behaviour {
+    NR_TYPE(AiDeathProbe)
+public:
+    int downs = 0;
+    void EnemyDown() { ++downs; }
+};
+NR_REGISTER(AiDeathProbe, "Behaviour", NR_OP(EnemyDown))
+}  // namespace nr
 
 namespace nr::test {
 
@@ -327,6 +339,72 @@ TEST_F(AiTest, DeathByClipExactlyZeroAndBelowZeroAtTheNextFrame) {
     EXPECT_EQ(comp<AudioSource>("B").oneShotCount(), 0);
     frames(1);
     EXPECT_EQ(obj("B").get<AdvancedAiEnemy>(), nullptr);
+}
+
+// The shipped enemy's effects: a spray of blood at each hit (gone two seconds later), and at its
+// death the death messages to the target and to itself with everything below each, a pool of
+// blood laid on the floor below it, and what it leaves behind, at its place plus the offset.
+TEST_F(AiTest, HitsAndDeathLeaveTheirEffectsAndSendTheDeathMessages) {
+    openText(arena(enemyAt("A", {2, 0, 3}, R"("generalParameters": {"MessageTargetOnDeath": "EnemyDown",
+        "MessageAiOnDeath": "EnemyDown", "leaveGoOnDeath": "ai_left_behind", "leaveGoOffset": [0.5, 0.5, 0.5]})")));
+    Object& player = obj("Player");
+    Object* eye = engine->scene()->createObject("Eye");
+    eye->setParent(&player, false);
+    for (Object* o : {&player, eye, &obj("A"), &obj("A/Model")}) o->add<AiDeathProbe>();
+    frames(2);
+    ASSERT_EQ(enemy("A").generalParameters.target.get(), &player);
+    Scene& sc = *engine->scene();
+    sendMessage(&obj("A"), "GotHit", Value::of(30.0f));
+    frames(2);
+    Object* spray = sc.findByName("HitFx(Clone)");
+    ASSERT_NE(spray, nullptr) << "a hit sprays blood";
+    EXPECT_GT(spray->get<ParticleSystem>()->particleCount(), 0);
+    EXPECT_NEAR(spray->position().y, comp<NavMeshAgent>("A").height * 0.5f, 0.05f);
+    EXPECT_EQ(sc.findByName("BloodDecal(Clone)"), nullptr) << "no pool before the death";
+    ObjectRef sprayRef(spray);
+    seconds(2.2f);
+    EXPECT_FALSE(sprayRef) << "the spray goes";
+    for (Object* o : {&player, eye, &obj("A"), &obj("A/Model")}) EXPECT_EQ(o->get<AiDeathProbe>()->downs, 0);
+
+    const Vec3 at = obj("A").position();
+    sendMessage(&obj("A"), "GotHit", Value::of(70.0f));
+    for (Object* o : {&player, eye, &obj("A"), &obj("A/Model")})
+        EXPECT_EQ(o->get<AiDeathProbe>()->downs, 1) << o->name() << " hears of the death once";
+    Object* pool = sc.findByName("BloodDecal(Clone)");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_NEAR(pool->position().x, at.x, 1e-3f);
+    EXPECT_NEAR(pool->position().z, at.z, 1e-3f);
+    EXPECT_NEAR(pool->position().y, 0.05f, 0.01f) << "on the floor's top";
+    Object* left = sc.findByName("LeftBehind(Clone)");
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(distance(left->position(), at + Vec3(0.5f, 0.5f, 0.5f)), 0, 1e-3f);
+    EXPECT_NE(sc.findByName("HitFx(Clone)"), nullptr) << "the death sprays blood too";
+    seconds(2);
+    EXPECT_LT(left->position().y, 0.3f) << "it dropped to the floor";
+    EXPECT_GT(left->position().y, 0.1f);
+    ObjectRef poolRef(pool);
+    seconds(29);
+    EXPECT_FALSE(poolRef) << "the pool goes after its thirty seconds";
+}
+
+// A shooting enemy lights its muzzle flash at the projectile origin as it fires, and lets it fade
+// once it stops shooting.
+TEST_F(AiTest, AShooterFlashesAtItsMuzzleAndLetsTheFlashFade) {
+    openText(arena(R"({"prefab": "ai_enemy_ranged", "name": "S", "position": [0, 0, 0]})"));
+    frames(2);
+    place("Player", {0, 0, 6});
+    Object* flash = nullptr;
+    for (int i = 0; i < 180 && !flash; ++i) {
+        frames(1);
+        flash = engine->scene()->findByName("MuzzleFlash(Clone)");
+    }
+    ASSERT_NE(flash, nullptr) << "it shot with a flash";
+    EXPECT_NEAR(distance(flash->position(), obj("S/_ProjectileOrigin").position()), 0, 0.3f);
+    EXPECT_GT(flash->get<ParticleSystem>()->particleCount(), 0);
+    ObjectRef ref(flash);
+    place("Player", {-15, 0, -15});  // gone from sight: the enemy stops shooting
+    seconds(6);
+    EXPECT_FALSE(ref) << "the flash faded and went";
 }
 
 // Death as a ragdoll on the figure's own skeleton: the enemy is replaced by the humanoid in the
