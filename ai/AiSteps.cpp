@@ -230,8 +230,12 @@ Object* fireProjectile(Object& shooter, const Shot& s) {
     }
     if (s.impactSfx) p->projectileImpactSfx = s.impactSfx;
     if (Object* o = s.opponent) {
-        float h = pro->position().y, oh = o->position().y;
-        if (h * 1.3f < oh || h > oh * 2) pro->lookAt(o->position());
+        // The opponent's height is its body's middle. The player's object stands on its feet, and
+        // measured there every shot would turn down and strike the floor before it.
+        Vec3 at = o->position();
+        if (Collider* c = o->get<Collider>(); c && c->enabled() && !c->isTrigger) at = c->bounds().center();
+        float h = pro->position().y, oh = at.y;
+        if (h * 1.3f < oh || h > oh * 2) pro->lookAt(at);
     }
     body->setVelocity(pro->forward() * s.velocity);
     return pro;

@@ -1,6 +1,7 @@
 // Projectiles, the player's health and the demo helpers, against their edge cases.
 #include <string>
 
+#include "ai/AiSteps.h"
 #include "ai/ExampleShoot.h"
 #include "ai/FPS.h"
 #include "ai/Projectile.h"
@@ -91,6 +92,45 @@ TEST_F(AiTest, ProjectilesDeliverSubtractHealthToTheirTargetAndGotHitToAnAi) {
     q->get<Projectile>()->damage = 10;
     seconds(0.5f);
     EXPECT_FLOAT_EQ(enemy().generalParameters.botHealth, 90);
+}
+
+// A shot keeps its muzzle's heading unless the opponent is much higher or lower (its height x 1.3
+// above the muzzle, or under half of it); an opponent with a body is measured at its middle.
+TEST_F(AiTest, AShotTurnsToItsOpponentOnlyWhenMuchHigherOrLower) {
+    struct Case { float muzzle, opponent; bool body, turns; };
+    const Case cases[] = {
+        {1, 1.2f, false, false}, {1, 1.4f, false, true}, {1.4f, 0.6f, false, true},
+        {1.4f, 0, true, false},  // a player standing on its feet, its middle at 0.9: straight ahead
+    };
+    for (const Case& c : cases) {
+        Scene& s = openText(range(""));
+        Object* shooter = s.createObject("Shooter");
+        Object* muzzle = s.createObject("Muzzle");
+        muzzle->setPosition({0, c.muzzle, 0});
+        Object* o = &obj("Player");
+        if (!c.body) {
+            o = s.createObject("Mark");
+        }
+        o->setPosition({0, c.opponent, 6});
+        frames(1);
+        ai::Shot shot;
+        shot.prefab = asset<Prefab>("ai_projectile");
+        ASSERT_TRUE(shot.prefab);
+        shot.origin = muzzle;
+        shot.opponent = o;
+        Object* p = ai::fireProjectile(*shooter, shot);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::fabs(p->forward().y) > 1e-3f, c.turns) << c.muzzle << " at " << c.opponent;
+    }
+}
+
+// A ranged enemy facing a player who stands on a motor-moved capsule hits it.
+TEST_F(AiTest, ARangedEnemyHurtsThePlayerItSees) {
+    openText(range(R"({"prefab": "ai_enemy_ranged", "name": "Guard", "position": [0, 0, -11]})"));
+    frames(2);
+    for (int i = 0; i < 240 && health() == 100; ++i) frames(1);
+    EXPECT_FLOAT_EQ(health(), 90) << "the first shot struck";
+    EXPECT_GE(enemy().reloadCount, 1);
 }
 
 TEST_F(AiTest, PlayerHealthGoesBelowZeroUntilItsFrameThenDiesThroughTheDeathExit) {
