@@ -1,0 +1,181 @@
+#include "ai/AdvancedAiCompanion.h"
+
+#include "ai/AiBody.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+namespace {
+using Self = AdvancedAiCompanion;
+const TypeInfo& kRegistered = reg::registerType<AdvancedAiCompanion>("GameBehaviour", ai::join({
+    ai::record<&Self::animationParameters>("animationParameters"),
+    ai::record<&Self::animations>("animations"),
+    {NR_FIELD(bot), NR_FIELD(followSwitch)},
+    ai::record<&Self::generalParameters>("generalParameters"),
+    {NR_FIELD(hitfx), NR_FIELD(isDead), NR_FIELD(isHit), NR_FIELD(nav)},
+    ai::record<&Self::navigationMovement>("navigationMovement"),
+    {NR_FIELD(playedJump)},
+    ai::record<&Self::sounds>("sounds"),
+    ai::record<&Self::soundsVolume>("soundsVolume"),
+    {NR_OP(GotHit)},
+}));
+}  // namespace
+
+Animation* AdvancedAiCompanion::anim() const { return ai::modelPlayer(bot); }
+
+// ============================================================================================
+// [SECTION] start
+
+void AdvancedAiCompanion::onStart() {
+    Object& self = object();
+    if (!self.children().empty()) bot = self.children()[0];
+    gener& g = generalParameters;
+    if (!g.target) {
+        if (Object* p = findWithTag("Player")) g.target = p;
+        else log().warn("You forgot to assign a target transform to your AI: " + self.name());
+    }
+    NavMeshAgent* n = self.get<NavMeshAgent>();
+    if (!n) n = self.add<NavMeshAgent>();
+    nav = n;
+    AudioSource* a = self.get<AudioSource>();
+    if (!a) {
+        a = self.add<AudioSource>();
+        a->playOnAwake = false;
+    }
+    audio_ = a;
+    a->maxDistance = soundsVolume._maxDistance;
+    a->setLinearRolloff();
+    if (Animation* an = anim()) {
+        const animparam& p = animationParameters;
+        ai::prepareClip(an, animations.deathAnim, WrapMode::Once, p.deathAnimSpeed);
+        ai::prepareClip(an, animations.followAnim, WrapMode::Loop, p.followAnimSpeed);
+        ai::prepareClip(an, animations.gotHitAnim, WrapMode::Once, p.gotHitAnimSpeed);
+        ai::prepareClip(an, animations.idleAnim, WrapMode::Loop, p.idleAnimSpeed);
+        ai::prepareClip(an, animations.jumpAnim, WrapMode::Default, 1);
+    }
+    const navigM& m = navigationMovement;
+    n->speed = m.followSpeed;
+    n->angularSpeed = m.rotationSpeed;
+    n->stoppingDistance = m.arrivalDistance;
+    n->acceleration = m.AiAcceleration;
+    GoIdle();
+}
+
+// ============================================================================================
+// [SECTION] frame steps
+
+void AdvancedAiCompanion::update() {
+    Object* target = generalParameters.target.get();
+    if (!target) return;
+    Object& self = object();
+    const navigM& m = navigationMovement;
+    NavMeshAgent* n = nav.get();
+    // 1. Off-mesh connections; off them it walks at its follow speed.
+    if (!ai::jumpStep(n, anim(), src(), {animations.jumpAnim, animationParameters.jumpBlendTime, m.jumpSpeed,
+                                         sounds.jumpSfx, soundsVolume.jumpVolume}, playedJump) && n)
+        n->speed = m.followSpeed;
+    // 2. Removal after death.
+    ai::removeWhenDone(self, isDead, generalParameters.disappearOnDeath, ai::playing(anim(), animations.deathAnim),
+                       src(), generalParameters.disappearDelay, removalScheduled_);
+    // 3. Hit recovery: a staying companion goes back to idle, a following one walks on.
+    bool hitPlaying = ai::playing(anim(), animations.gotHitAnim);
+    if (alive() && isHit && !hitPlaying) {
+        isHit = false;
+        if (followSwitch) {
+            if (n) n->stop();
+            GoIdle();
+        } else if (n) {
+            n->resume();
+        }
+    }
+    // 4. Following.
+    if (alive() && !followSwitch && n) {
+        n->setDestination(target->position());
+        if (remaining() <= m.arrivalDistance) {
+            n->stop();
+            GoIdle();
+        } else if (hitPlaying) {
+            n->stop();
+        } else {
+            n->resume();
+            GoFollow();
+        }
+    }
+    // 5. Death by a hit below zero.
+    if (generalParameters.botHealth < 0) GoDeath();
+    if (!generalParameters.target) return;
+    // 6. Commands, within command range.
+    if (alive() && distance(self.position(), target->position()) <= m.commandRange) {
+        if (input().keyDown(generalParameters.followCommandKey) && followSwitch) followSwitch = false;
+        if (input().keyDown(generalParameters.stopCommandKey)) {
+            followSwitch = true;
+            if (NavMeshAgent* a = nav.get()) a->setDestination(self.position());
+            GoIdle();
+        }
+    }
+    // 7. Hit effect clean-up.
+    ai::hitFxCleanup(self, generalParameters.hitParticleFx, hitfx, hitfxScheduled_);
+}
+
+// ============================================================================================
+// [SECTION] steps
+
+void AdvancedAiCompanion::GoIdle() {
+    Animation* a = anim();
+    if (ai::playing(a, animations.gotHitAnim)) return;
+    if (!ai::playing(a, animations.idleAnim)) ai::crossFade(a, animations.idleAnim, animationParameters.idleBlendingTime);
+    if (sounds.idleSfx) ai::playUnlessPlaying(src(), sounds.idleSfx, soundsVolume.idleVolume, true);
+    else ai::stopSound(src());
+}
+
+void AdvancedAiCompanion::GoFollow() {
+    Animation* a = anim();
+    NavMeshAgent* n = nav.get();
+    if (animations.followAnim && !(n && n->isOnOffMeshLink()) && !ai::playing(a, animations.followAnim))
+        ai::crossFade(a, animations.followAnim, animationParameters.followBlendingTime);
+    if (!sounds.followSfx) ai::stopSound(src());
+    else if (!playedJump) ai::playUnlessPlaying(src(), sounds.followSfx, soundsVolume.followVolume, true);
+}
+
+// ============================================================================================
+// [SECTION] hits and death
+
+void AdvancedAiCompanion::GotHit(float healthAmount) {
+    if (alive()) {
+        isHit = true;
+        if (NavMeshAgent* n = nav.get()) n->stop();
+        generalParameters.botHealth -= healthAmount;
+        ai::crossFade(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime);
+        if (generalParameters.botHealth == 0) GoDeath();
+    }
+    if (!alive()) return;
+    ai::loopOff(src());
+    if (sounds.gotHitSfx) ai::oneShot(src(), sounds.gotHitSfx, soundsVolume.gotHitVolume);
+    if (Object* h = ai::spawnHitEffect(object(), generalParameters.hitParticleFx, nav.get())) hitfx = h;
+}
+
+void AdvancedAiCompanion::GoDeath() {
+    if (isDead) return;  // a second hit on the corpse in the same frame kills nothing
+    Object& self = object();
+    gener& g = generalParameters;
+    g.botHealth = 0;
+    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
+    isDead = true;
+    if (NavMeshAgent* n = nav.get()) n->stop();
+    if (g.ragdollifyOnDeath) {
+        if (g.ragdollPlayDieAnim && animations.deathAnim) GoRagdoll();
+        else GoRagdollDirect();
+    } else {
+        ai::crossFade(anim(), animations.deathAnim, animationParameters.deathBlendingTime);
+        ai::stripCorpse(self, *this, nullptr, src(), g.disappearOnDeath);
+    }
+    if (Object* h = ai::spawnHitEffect(self, g.hitParticleFx, nav.get())) hitfx = h;
+    ai::spawnBloodDecal(self, g.bloodDecalDead);
+}
+
+void AdvancedAiCompanion::GoRagdoll() { ai::ragdollOf(object(), anim(), animations.deathAnim, generalParameters.ragdollPrefab, 0.3f); }
+void AdvancedAiCompanion::GoRagdollDirect() { ai::ragdollOf(object(), anim(), ClipRef{}, generalParameters.ragdollPrefab, 0); }
+
+}  // namespace nr

@@ -1,0 +1,318 @@
+#include "ai/AdvancedAiNpcPassive.h"
+
+#include "ai/AiBody.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+
+namespace nr {
+
+namespace {
+using Self = AdvancedAiNpcPassive;
+const TypeInfo& kRegistered = reg::registerType<AdvancedAiNpcPassive>("GameBehaviour", ai::join({
+    ai::record<&Self::animationParameters>("animationParameters"),
+    ai::record<&Self::animations>("animations"),
+    {NR_FIELD(audioC), NR_FIELD(audioS), NR_FIELD(bot), NR_FIELD(canMesure), NR_FIELD(chosenDeath), NR_FIELD(chosenHit),
+     NR_FIELD(dist), NR_FIELD(fleeMode), NR_FIELD(fleeSwitch)},
+    ai::record<&Self::generalParameters>("generalParameters"),
+    {NR_FIELD(hitfx), NR_FIELD(isDead), NR_FIELD(isHit), NR_FIELD(isIdle), NR_FIELD(nav)},
+    ai::record<&Self::navigationParameters>("navigationParameters"),
+    {NR_FIELD(pathStat), NR_FIELD(patrolMode), NR_FIELD(rPosition), NR_FIELD(rotateUpdate), NR_FIELD(shCollider)},
+    ai::record<&Self::sounds>("sounds"),
+    ai::record<&Self::soundsVolume>("soundsVolume"),
+    {NR_FIELD(startSwitch), NR_FIELD(wanderingSwitch), NR_OP(GotHit), NR_OP(Damage), NR_OP(IdleInWandering)},
+}));
+}  // namespace
+
+Animation* AdvancedAiNpcPassive::anim() const { return ai::modelPlayer(bot); }
+
+bool AdvancedAiNpcPassive::hitClipPlaying() const {
+    return !animations.gotHitAnim.empty() && ai::playing(anim(), animations.gotHitAnim, chosenHit);
+}
+
+// ============================================================================================
+// [SECTION] start
+
+void AdvancedAiNpcPassive::onStart() {
+    Object& self = object();
+    if (!self.children().empty()) bot = self.children()[0];
+    generaling& g = generalParameters;
+    if (!g.target) {
+        if (Object* p = findWithTag("Player")) g.target = p;
+        else log().warn("You forgot to assign a target transform to your AI: " + self.name());
+    }
+    SphereCollider* sc = self.get<SphereCollider>();
+    if (!sc) sc = self.add<SphereCollider>();
+    shCollider = sc;
+    NavMeshAgent* n = self.get<NavMeshAgent>();
+    if (!n) n = self.add<NavMeshAgent>();
+    nav = n;
+    AudioSource* a = self.get<AudioSource>();
+    if (!a) {
+        a = self.add<AudioSource>();
+        a->playOnAwake = false;
+    }
+    audio_ = a;
+    a->maxDistance = soundsVolume._maxDistance;
+    a->setLinearRolloff();
+    if (Animation* an = anim()) {
+        const animingroupiii& m = animations;
+        const animparami& p = animationParameters;
+        ai::prepareClips(an, m.deathAnim, WrapMode::Once, p.deathAnimSpeed);
+        ai::prepareClips(an, m.fleeAnim, WrapMode::Loop, p.fleeAnimSpeed);
+        ai::prepareClips(an, m.gotHitAnim, WrapMode::Once, p.gotHitAnimSpeed);
+        ai::prepareClips(an, m.idleAnim, WrapMode::Loop, p.idleAnimSpeed);
+        ai::prepareClips(an, m.wanderingAnim, WrapMode::Loop, p.wanderingAnimSpeed);
+    }
+    const navigati& m = navigationParameters;
+    n->speed = m.wanderingSpeed;
+    n->angularSpeed = m.rotationSpeed;
+    n->stoppingDistance = m.arrivalDistance;
+    n->acceleration = m.AiAcceleration;
+    sc->radius = m.goIdleRadius;
+    sc->isTrigger = true;
+    Object* t = g.target.get();
+    if (g.canHear && t) {
+        if (auto* s = t->get<AudioSource>()) audioS = s;
+        std::vector<AudioSource*> all;
+        t->getAllInChildren(all, true);
+        audioC.clear();
+        for (AudioSource* s : all) audioC.emplace_back(s);
+    }
+    found_.reserve(8);
+    StartInIdle();
+}
+
+void AdvancedAiNpcPassive::StartInIdle() {
+    isIdle = true;
+    ai::playRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
+    if (sounds.idleSfx) ai::setAndPlay(src(), sounds.idleSfx, true, soundsVolume.idleVolume);
+    else ai::loopOff(src());
+}
+
+// ============================================================================================
+// [SECTION] frame steps
+
+void AdvancedAiNpcPassive::update() {
+    Object* target = generalParameters.target.get();
+    if (!target) return;
+    Object& self = object();
+    const navigati& m = navigationParameters;
+    NavMeshAgent* n = nav.get();
+    // 1. Distance.
+    dist = distance(self.position(), target->position());
+    // 2. Sight: a sphere ahead, no wall test, inside the perception trigger or not.
+    if (alive() && !fleeSwitch && fleesOnSight()) {
+        found_.clear();
+        Physics::overlapSphere(self.transformPoint({0, 0, m.viewSphereRadius}), m.viewSphereRadius, found_,
+                               Physics::kDefaultLayers);
+        for (Collider* c : found_)
+            if (&c->object() == target) {
+                fleeSwitch = true;
+                if (n) n->speed = m.fleeSpeed;
+                GoFlee();
+                break;
+            }
+    }
+    // 3. Removal after death.
+    ai::removeWhenDone(self, isDead, generalParameters.disappearOnDeath,
+                       ai::playing(anim(), animations.deathAnim, chosenDeath), src(), generalParameters.disappearDelay,
+                       removalScheduled_);
+    // 4. Hit recovery: it turns to the player, and flees after the turn when hits scare it.
+    if (alive() && isHit && !hitClipPlaying()) {
+        isHit = false;
+        isIdle = false;
+        if (fleesOnHit()) fleeSwitch = true;
+        rotateUpdate = true;
+    }
+    // 5. A path that cannot be walked whole lets a new wander point be drawn.
+    if (pathStat == PathPartial || pathStat == PathInvalid) wanderingSwitch = true;
+    // 6. Turning, done within 25 degrees.
+    if (alive() && rotateUpdate && ai::turnToward(self, target->position(), m.lookAtSpeed, deltaTime()) < 25) {
+        rotateUpdate = false;
+        if (fleesOnHit()) {
+            if (n) n->speed = m.fleeSpeed;
+            GoFlee();
+        }
+    }
+    // 7. Wander arrival.
+    if (alive() && !wanderingSwitch && !fleeSwitch && remaining() <= m.arrivalDistance)
+        start("IdleInWandering", IdleInWandering());
+    // 8. Flight arrival.
+    if (canMesure && n && !n->pathPending() && remaining() <= m.arrivalDistance) {
+        canMesure = false;
+        fleeSwitch = false;
+        wanderingSwitch = true;
+    }
+    // 9. Death by a hit below zero.
+    if (generalParameters.botHealth < 0) GoDeath();
+    // 10. Hit effect clean-up.
+    ai::hitFxCleanup(self, generalParameters.hitParticleFx, hitfx, hitfxScheduled_);
+}
+
+// ============================================================================================
+// [SECTION] perception
+
+void AdvancedAiNpcPassive::onTriggerStay(Collider& other) {
+    Object* target = generalParameters.target.get();
+    if (!alive() || !target || &other.object() != target || fleeSwitch) return;
+    if (startSwitch) {
+        startSwitch = false;
+        ai::stopSound(src());
+    }
+    if (patrolMode == In_Place) {
+        GoIdle();
+    } else if (wanderingSwitch && !hitClipPlaying()) {
+        if (NavMeshAgent* n = nav.get()) n->speed = navigationParameters.wanderingSpeed;
+        Wandering();
+    }
+    if (generalParameters.canHear) Hearing();
+}
+
+void AdvancedAiNpcPassive::onTriggerExit(Collider& other) {
+    Object* target = generalParameters.target.get();
+    if (!alive() || !target || &other.object() != target) return;
+    GoIdleFromExit();
+    if (NavMeshAgent* n = nav.get()) n->stop();
+    wanderingSwitch = true;
+}
+
+void AdvancedAiNpcPassive::Hearing() {
+    if (dist > navigationParameters.hearingDistance || !isIdle) return;
+    bool heard = audioS && audioS->isPlaying();
+    for (size_t i = 0; !heard && i < audioC.size(); ++i)
+        if (AudioSource* s = audioC[i].get()) heard = s->isPlaying();
+    if (heard) ai::turnToward(object(), generalParameters.target->position(), navigationParameters.lookAtSpeed, deltaTime());
+}
+
+// ============================================================================================
+// [SECTION] movement
+
+void AdvancedAiNpcPassive::GoIdle() {
+    if (isIdle) return;
+    isIdle = true;
+    if (NavMeshAgent* n = nav.get()) n->stop();
+    if (!hitClipPlaying()) ai::playRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
+    if (sounds.idleSfx) ai::playUnlessPlaying(src(), sounds.idleSfx, soundsVolume.idleVolume);
+    else ai::loopOff(src());
+}
+
+void AdvancedAiNpcPassive::GoIdleFromExit() {
+    isIdle = true;
+    ai::playRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
+    if (sounds.idleSfx) ai::setAndPlay(src(), sounds.idleSfx, true, soundsVolume.idleVolume);
+    else ai::stopSound(src());
+}
+
+// The enemy's retreat with the flight distance. Cornered (no point reachable), it stays where it is
+// and is calm again, so the next sight or hit tries anew.
+void AdvancedAiNpcPassive::GoFlee() {
+    NavMeshAgent* n = nav.get();
+    if (n && ai::retreatPoint(object(), navigationParameters.fleeDistance, rPosition)) {
+        isIdle = false;
+        n->setDestination(rPosition);
+        n->resume();
+        canMesure = true;
+        FleeAnim();
+    } else {
+        fleeSwitch = false;
+        wanderingSwitch = true;
+    }
+}
+
+void AdvancedAiNpcPassive::FleeAnim() {
+    if (!animations.fleeAnim.empty() && !hitClipPlaying())
+        ai::playRandom(anim(), animations.fleeAnim, animationParameters.fleeBlendingTime);
+    AudioSource* s = src();
+    if (!sounds.fleeSfx) ai::stopSound(s);
+    else if (s && !s->isPlaying()) ai::setAndPlay(s, sounds.fleeSfx, true, soundsVolume.fleeVolume);
+}
+
+void AdvancedAiNpcPassive::Wandering() {
+    wanderingSwitch = false;
+    isIdle = false;
+    NavMeshAgent* n = nav.get();
+    if (n) n->speed = navigationParameters.wanderingSpeed;
+    Vec3 p = object().position();
+    float R = navigationParameters.wanderingRadius;
+    rPosition = {p.x + random().range(-1.0f, 1.0f) * R, p.y, p.z + random().range(-1.0f, 1.0f) * R};
+    if (n && ai::reachable(p, rPosition)) {
+        n->setDestination(rPosition);
+        n->resume();
+        GoWanderAnim();
+    } else {
+        wanderingSwitch = true;
+    }
+}
+
+void AdvancedAiNpcPassive::GoWanderAnim() {
+    ai::playRandom(anim(), animations.wanderingAnim, animationParameters.wanderBlendingTime);
+    AudioSource* s = src();
+    if (!sounds.wanderingSfx) ai::stopSound(s);
+    else if (s && !s->isPlaying()) ai::setAndPlay(s, sounds.wanderingSfx, true, soundsVolume.wanderingVolume);
+}
+
+Sequence AdvancedAiNpcPassive::IdleInWandering() {
+    isIdle = true;
+    if (!hitClipPlaying()) ai::playRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
+    const float interval = navigationParameters.wanderingIdleInterval;
+    if (interval > 0) {
+        if (sounds.idleSfx) ai::playUnlessPlaying(src(), sounds.idleSfx, soundsVolume.idleVolume);
+        else ai::loopOff(src());
+    }
+    co_await wait(interval);
+    if (interval > 0) ai::stopSound(src());
+    isIdle = false;
+    wanderingSwitch = true;
+    stop("IdleInWandering");
+}
+
+// ============================================================================================
+// [SECTION] hits and death
+
+void AdvancedAiNpcPassive::GotHit(float damage) {
+    if (alive()) {
+        isHit = true;
+        isIdle = false;
+        if (NavMeshAgent* n = nav.get()) n->stop();
+        generalParameters.botHealth -= damage;
+        ai::playRandom(anim(), animations.gotHitAnim, animationParameters.gotHitBlendTime, &chosenHit);
+        if (generalParameters.botHealth == 0) GoDeath();
+    }
+    if (!alive()) return;
+    ai::loopOff(src());
+    if (sounds.gotHitSfx) ai::oneShot(src(), sounds.gotHitSfx, soundsVolume.gotHitVolume);
+    if (!wanderingSwitch) stop("IdleInWandering");
+    if (Object* h = ai::spawnHitEffect(object(), generalParameters.hitParticleFx, nav.get())) hitfx = h;
+}
+
+void AdvancedAiNpcPassive::GoDeath() {
+    if (isDead) return;
+    Object& self = object();
+    generaling& g = generalParameters;
+    isIdle = false;
+    g.botHealth = 0;
+    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
+    isDead = true;
+    if (NavMeshAgent* n = nav.get()) n->stop();
+    rotateUpdate = false;
+    if (g.ragdollifyOnDeath) {
+        if (g.ragdollPlayDieAnim && !animations.deathAnim.empty()) GoRagdoll();
+        else GoRagdollDirect();
+    } else {
+        ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDeath);
+        ai::stripCorpse(self, *this, shCollider.get(), src(), g.disappearOnDeath);
+    }
+    if (g.leaveGoOnDeath) self.scene().instantiate(*g.leaveGoOnDeath.get(), self.position() + g.leaveGoOffset, Quat::identity());
+    if (Object* h = ai::spawnHitEffect(self, g.hitParticleFx, nav.get())) hitfx = h;
+    ai::spawnBloodDecal(self, g.bloodDecalDead);
+}
+
+void AdvancedAiNpcPassive::GoRagdoll() {
+    const ClipRef* c = ai::pick(animations.deathAnim, nullptr);
+    ai::ragdollOf(object(), anim(), c ? *c : ClipRef{}, generalParameters.ragdollPrefab, 0.3f);
+}
+void AdvancedAiNpcPassive::GoRagdollDirect() { ai::ragdollOf(object(), anim(), ClipRef{}, generalParameters.ragdollPrefab, 0); }
+
+}  // namespace nr

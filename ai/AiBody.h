@@ -1,0 +1,45 @@
+#pragma once
+// The body every AI kind shares, beyond the clip and sound words of AiSteps.h: crossing an
+// off-mesh connection, the hit effect's clean-up, death by clip (what is taken off the corpse),
+// the ragdoll, and the removal of a dead body. The defender, the passive NPC and the companion
+// call these with their own records' values, so each kind's file holds only what makes it that
+// kind; the table in docs/decisions.md ("AI kinds side by side") lists those differences.
+#include "ai/AiRecords.h"
+#include "ai/AiSteps.h"
+
+namespace nr::ai {
+
+// Off-mesh connections: on one, the agent runs at jumpSpeed, the jump clip plays at the speed
+// that crosses the link in its time, and the jump sound plays once. Returns whether the agent is
+// on a connection; off one, playedJump is cleared.
+struct Jump {
+    ClipRef clip;
+    float blend = 0.3f, speed = 2;
+    SoundRef sfx;
+    float volume = 1;
+};
+bool jumpStep(NavMeshAgent* nav, Animation* a, AudioSource* src, const Jump& j, bool& playedJump);
+
+// A hit effect without particles is removed after a second; a particle one once it has faded.
+void hitFxCleanup(Object& self, const TemplateRef& fx, const ObjectRef& hitfx, ObjectRef& scheduled);
+
+// A dead body that should disappear is removed `delay` seconds after its death clip and sounds end.
+void removeWhenDone(Object& self, bool isDead, bool disappearOnDeath, bool deathClipPlaying, const AudioSource* src,
+                    float delay, bool& scheduled);
+
+// Death by clip: the body keeps playing its death clip as a corpse; it loses its first collider
+// (not the perception trigger), its agent, its rigid body and its perception trigger and, unless it
+// is to disappear, its audio source and the behaviour.
+void stripCorpse(Object& self, Component& behaviour, Collider* perception, AudioSource* src, bool disappearOnDeath);
+
+// The death sound at the body's place (it outlives the body), or silence.
+void deathSound(Object& self, AudioSource* src, const SoundRef& dieSfx, float volume);
+
+// The ragdoll replaces the body; with a clip it plays it as "DeathAnimation" over `blend`.
+void ragdollOf(Object& self, Animation* a, const ClipRef& clip, const TemplateRef& ragdoll, float blend);
+
+// The first clip-player state of a single clip or of a random entry of a list (the index drawn
+// goes to *chosen).
+const ClipRef* pick(const ClipList& list, int* chosen);
+
+}  // namespace nr::ai

@@ -1,0 +1,255 @@
+// The defender, the companion and the passive NPC against the cases a level meets: their records'
+// defaults and order, commands within and beyond range, a companion that keeps its place while an
+// enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
+// defender, flight on sight and on hit,.
+#include <cmath>
+#include <string>
+
+#include "ai/AdvancedAiCompanion.h"
+#include "ai/AdvancedAiDefender.h"
+#include "ai/AdvancedAiNpcPassive.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/Scene.h"
+#include "tests/ai/AiFixture.h"
+
+namespace nr::test {
+
+namespace {
+// A 40 x 40 floor, a wall at z 10 from x 0 to 10, the player at (-15, 0, -15), and the given objects.
+std::string ground(const std::string& objects) {
+    std::string s = R"({"scene": "Test", "objects": [
+      {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [40, 0.2, 40]}, {"type": "NavMeshSource"}]},
+      {"name": "Player", "tag": "Player", "layer": "Player", "position": [-15, 0, -15],
+       "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+                      {"type": "PlayerHealth"}]},
+      {"name": "Wall", "layer": "Walls", "position": [5, 1.5, 10],
+       "components": [{"type": "BoxCollider", "size": [10, 3, 0.4]}, {"type": "NavMeshSource", "walkable": false}]})";
+    if (!objects.empty()) s += "," + objects;
+    return s + "]}";
+}
+// A shipped prefab placed with overrides of its behaviour's fields.
+std::string placed(const char* prefab, const char* type, const char* name, Vec3 p, const std::string& fields = "",
+                   float yaw = 0) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, R"({"prefab": "%s", "name": "%s", "position": [%g, %g, %g], "rotation": [0, %g, 0])",
+                  prefab, name, p.x, p.y, p.z, yaw);
+    std::string s = buf;
+    if (!fields.empty()) s += std::string(R"(, "overrides": {".": {")") + type + R"(": {)" + fields + "}}}";
+    return s + "}";
+}
+std::string companionAt(const char* n, Vec3 p, const std::string& f = "") { return placed("ai_companion", "AdvancedAiCompanion", n, p, f); }
+std::string defenderAt(const char* n, Vec3 p, const std::string& f = "", float yaw = 0) {
+    return placed("ai_defender", "AdvancedAiDefender", n, p, f, yaw);
+}
+std::string passiveAt(const char* n, Vec3 p, const std::string& f = "", float yaw = 0) {
+    return placed("ai_npc_passive", "AdvancedAiNpcPassive", n, p, f, yaw);
+}
+std::string enemyAt(const char* n, Vec3 p, const std::string& f = "", float yaw = 0) {
+    return placed("ai_enemy", "AdvancedAiEnemy", n, p, f, yaw);
+}
+}  // namespace
+
+class AlliesTest : public AiTest {
+protected:
+    void press(char key) {
+        engine->input().keyEvent(key, true);
+        frames(1);
+        engine->input().keyEvent(key, false);
+        frames(1);
+    }
+};
+
+TEST_F(AlliesTest, EachKindHasItsDefaultsAndItsOrder) {
+    struct Row { const char* type; size_t fields; const char* first; const char* last; };
+    // Behaviour fields as listed by `--types`: its own fields, records expanded in place.
+    for (const Row& r : {Row{"AdvancedAiCompanion", 0, "animationParameters.deathAnimSpeed", "soundsVolume.jumpVolume"},
+                         Row{"AdvancedAiDefender", 0, "animationParameters.chaseBlendingTime", "soundsVolume.reloadVolume"},
+                         Row{"AdvancedAiNpcPassive", 0, "animationParameters.deathAnimSpeed", "wanderingSwitch"}}) {
+        const TypeInfo& t = Registry::get().require(r.type);
+        ASSERT_FALSE(t.fields.empty()) << r.type;
+        EXPECT_EQ(t.fields.front().name, r.first) << r.type;
+        EXPECT_EQ(t.fields.back().name, r.last) << r.type;
+        // Top-level names in byte order (a record's fields share its name).
+        std::string prev;
+        for (const FieldInfo& f : t.fields) {
+            std::string top = f.name.substr(0, f.name.find('.'));
+            EXPECT_LE(prev, top) << r.type << " " << f.name;
+            prev = top;
+        }
+    }
+    AdvancedAiCompanion c;
+    EXPECT_TRUE(c.followSwitch);  // a new companion stays
+    EXPECT_EQ(c.navigationMovement.commandRange, 10);
+    EXPECT_EQ(c.navigationMovement.arrivalDistance, 2);
+    EXPECT_EQ(c.generalParameters.followCommandKey, 102);
+    EXPECT_EQ(c.generalParameters.stopCommandKey, 103);
+    AdvancedAiDefender d;
+    EXPECT_FALSE(d.followSwitch);  // a new defender stays too, the other way round
+    EXPECT_TRUE(d.canCommand && d.isExited && d.meleeAttacksSwitch && d.rangedAttacksSwitch);
+    EXPECT_EQ(d.navigationMovement.commandRange, 3);
+    EXPECT_EQ(d.navigationMovement.arrivalDistance, 1.5f);
+    EXPECT_EQ(d.rangedAttack.projectileDestructionTime, 2.5f);
+    EXPECT_EQ(d.attackMode, AdvancedAiDefender::Melee);
+    AdvancedAiNpcPassive p;
+    EXPECT_EQ(p.fleeMode, AdvancedAiNpcPassive::On_Sight);
+    EXPECT_EQ(p.patrolMode, AdvancedAiNpcPassive::In_Place);
+    EXPECT_EQ(p.navigationParameters.arrivalDistance, 0.5f);
+    EXPECT_EQ(p.navigationParameters.fleeDistance, 15);
+    EXPECT_EQ(p.navigationParameters.fleeSpeed, 5);
+    EXPECT_TRUE(p.startSwitch && p.wanderingSwitch);
+}
+
+TEST_F(AlliesTest, CommandsObeyedOnlyWithinRange) {
+    openText(ground(companionAt("Mate", {0, 0, 0}) + "," + defenderAt("Guard", {10, 0, -10})));
+    frames(3);
+    auto& mate = comp<AdvancedAiCompanion>("Mate");
+    auto& guard = comp<AdvancedAiDefender>("Guard");
+    // The player 12 units from the companion and far from the defender: F does nothing.
+    place("Player", {12, 0, 0});
+    frames(3);
+    press('f');
+    EXPECT_TRUE(mate.followSwitch);
+    EXPECT_FALSE(guard.followSwitch);
+    // 8.5 units from the companion (range 10), 5.7 from the defender (range 3): only the companion follows.
+    place("Player", {6, 0, -6});
+    frames(3);
+    press('f');
+    EXPECT_FALSE(mate.followSwitch);
+    EXPECT_FALSE(guard.followSwitch);
+    // 2 units from the defender: it follows too, walks at 2.5 and stops 1.5 from the player.
+    place("Player", {10, 0, -8});
+    frames(3);
+    press('f');
+    EXPECT_TRUE(guard.followSwitch);
+    place("Player", {10, 0, 0});
+    seconds(1);
+    EXPECT_EQ(guard.nav->speed, 2.5f);
+    seconds(5);
+    EXPECT_NEAR(distance(obj("Guard").position(), obj("Player").position()), 1.5f, 0.4f);
+    EXPECT_NEAR(distance(obj("Mate").position(), obj("Player").position()), 2.0f, 0.4f);
+    // G: both stay where they stand when the player walks on.
+    press('g');
+    Vec3 matePlace = obj("Mate").position(), guardPlace = obj("Guard").position();
+    place("Player", {-5, 0, 0});
+    seconds(2);
+    EXPECT_TRUE(mate.followSwitch);
+    EXPECT_FALSE(guard.followSwitch);
+    EXPECT_LT(distance(obj("Mate").position(), matePlace), 0.2f);
+    EXPECT_LT(distance(obj("Guard").position(), guardPlace), 0.2f);
+}
+
+TEST_F(AlliesTest, AStayingCompanionKeepsItsPlaceWhileAnEnemyStrikesIt) {
+    // The enemy faces the companion 3 units ahead; the player is far away.
+    openText(ground(companionAt("Mate", {0, 0, 3}) + "," + enemyAt("Brute", {0, 0, 0})));
+    frames(3);
+    auto& mate = comp<AdvancedAiCompanion>("Mate");
+    auto& brute = enemy("Brute");
+    Vec3 at = obj("Mate").position();
+    float t = 0;
+    while (mate.generalParameters.botHealth == 100 && t < 8) { frames(1); t += kDt; }
+    EXPECT_TRUE(brute.goCompanion);
+    EXPECT_LT(mate.generalParameters.botHealth, 100);  // "GetEnemyPosition" is dropped, "GotHit" hurts it
+    seconds(2);
+    EXPECT_TRUE(mate.followSwitch);
+    EXPECT_LT(distance(obj("Mate").position(), at), 0.3f);
+    // It dies of the blows, and the enemy stands down from a dead opponent.
+    seconds(15);
+    EXPECT_TRUE(mate.isDead);
+    EXPECT_FALSE(brute.goCompanion);
+}
+
+TEST_F(AlliesTest, ADefenderEngagesOnlyAnEnemyInPlainSight) {
+    // Behind the wall: the enemy at (5, 0, 12), the defender at (5, 0, 7) facing it.
+    openText(ground(defenderAt("Guard", {5, 0, 7}) + "," + enemyAt("Brute", {5, 0, 12}, R"("patrolMode": 0)", 180)));
+    frames(5);
+    auto& guard = comp<AdvancedAiDefender>("Guard");
+    EXPECT_FALSE(guard.isAttacking);
+    EXPECT_TRUE(guard.canCommand);
+    // In clear view beyond the wall's end: engaged; the keys are ignored; it runs at 5.
+    obj("Brute").setPosition({13, 0, 10});
+    obj("Guard").setPosition({13, 0, 5});
+    frames(3);
+    EXPECT_TRUE(guard.isAttacking);
+    EXPECT_FALSE(guard.canCommand);
+    EXPECT_EQ(guard.nav->speed, 5);
+    float t = 0;
+    while (enemy("Brute").generalParameters.botHealth == 100 && t < 8) { frames(1); t += kDt; }
+    EXPECT_LT(enemy("Brute").generalParameters.botHealth, 100);
+    // The engaged enemy dead: the next frame stands the defender down.
+    enemy("Brute").GotHit(enemy("Brute").generalParameters.botHealth);
+    frames(2);
+    EXPECT_FALSE(guard.isAttacking);
+    EXPECT_TRUE(guard.canCommand);
+}
+
+TEST_F(AlliesTest, AProjectileTurnsADefenderTheOtherWayAndABlowTowardItsAttacker) {
+    openText(ground(defenderAt("Guard", {0, 0, 0})));
+    frames(3);
+    auto& guard = comp<AdvancedAiDefender>("Guard");
+    sendMessage(&obj("Guard"), "GotHit", Value::of(5.0f));
+    frames(1);
+    EXPECT_NEAR(obj("Guard").forward().z, -1, 1e-3f);
+    EXPECT_FALSE(guard.rotateUpdate);
+    // A blow from the east: turning step by step toward it.
+    sendMessage(&obj("Guard"), "GetEnemyPosition", Value::of(Vec3{5, 0, 0}));
+    sendMessage(&obj("Guard"), "GotHit", Value::of(5.0f));
+    frames(1);
+    EXPECT_TRUE(guard.rotateUpdate);
+    seconds(2);
+    EXPECT_FALSE(guard.rotateUpdate);
+    EXPECT_GT(obj("Guard").forward().x, 0.9f);
+    EXPECT_EQ(guard.generalParameters.botHealth, 90);
+}
+
+TEST_F(AlliesTest, PassiveNpcFleesAsItsModeSays) {
+    // The player 4 units ahead of each, inside the sphere 5 ahead of radius 5.
+    openText(ground(passiveAt("Sight", {-10, 0, 0}, R"("fleeMode": 0, "patrolMode": 0)") + "," +
+                    passiveAt("Hit", {10, 0, 0}, R"("fleeMode": 1, "patrolMode": 0)")));
+    frames(3);
+    auto& sight = comp<AdvancedAiNpcPassive>("Sight");
+    auto& hit = comp<AdvancedAiNpcPassive>("Hit");
+    place("Player", {-10, 0, 4});
+    frames(3);
+    EXPECT_TRUE(sight.fleeSwitch);
+    EXPECT_TRUE(sight.canMesure);
+    EXPECT_EQ(sight.nav->speed, 5);
+    seconds(1);
+    EXPECT_GT(distance(obj("Sight").position(), Vec3{-10, 0, 0}), 2.0f);
+    // On_Hit: seen, it stays; hit, it turns to face the player and then flees.
+    place("Player", {10, 0, 4});
+    seconds(1);
+    EXPECT_FALSE(hit.fleeSwitch);
+    EXPECT_LT(distance(obj("Hit").position(), Vec3{10, 0, 0}), 0.1f);
+    place("Player", {14, 0, 0});  // to its east: a turn of 90 degrees
+    sendMessage(&obj("Hit"), "GotHit", Value::of(10.0f));
+    frames(1);
+    EXPECT_TRUE(hit.isHit);
+    float t = 0;
+    while (!hit.canMesure && t < 5) { frames(1); t += kDt; }
+    EXPECT_TRUE(hit.canMesure);
+    EXPECT_TRUE(hit.fleeSwitch);
+    EXPECT_GT(obj("Hit").forward().x, 0.85f);  // faced the player within 25 degrees before running
+    // Arrived at its flight point, it is calm again.
+    seconds(6);
+    EXPECT_FALSE(hit.fleeSwitch);
+    EXPECT_TRUE(hit.wanderingSwitch);
+    EXPECT_EQ(hit.generalParameters.botHealth, 90);
+}
+
+TEST_F(AlliesTest, APassiveNpcDiesAndLeavesItsObject) {
+    openText(ground(passiveAt("Npc", {0, 0, 0}, R"("generalParameters": {"leaveGoOnDeath": "battery_pickup"})")));
+    frames(3);
+    auto& npc = comp<AdvancedAiNpcPassive>("Npc");
+    sendMessage(&obj("Npc"), "Damage", Value::of(100.0f));
+    EXPECT_TRUE(npc.isDead);
+    frames(2);
+    // A corpse playing its death clip: no agent, and the behaviour gone with it.
+    EXPECT_EQ(obj("Npc").get<NavMeshAgent>(), nullptr);
+    EXPECT_EQ(obj("Npc").get<AdvancedAiNpcPassive>(), nullptr);
+    Object* left = engine->scene()->findByName("Battery(Clone)", true);
+    ASSERT_NE(left, nullptr);
+    EXPECT_LT(distance(left->position(), obj("Npc").position() + Vec3{0.5f, 0.5f, 0.5f}), 1e-3f);
+}
+
+}  // namespace nr::test
