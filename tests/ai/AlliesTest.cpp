@@ -9,7 +9,7 @@
 #include "ai/AdvancedAiDefender.h"
 #include "ai/AdvancedAiNpcPassive.h"
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "tests/ai/AiFixture.h"
 
