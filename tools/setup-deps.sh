@@ -6,7 +6,8 @@ PKGS=(cmake ninja-build g++ pkg-config ccache
       libbullet-dev librecast-dev libsdl2-dev libopenal-dev nlohmann-json3-dev
       libglm-dev libstb-dev libtinygltf-dev libegl-dev libgl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libosmesa6-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core xvfb xauth strace)
+      fonts-dejavu-core xvfb xauth strace
+      clang libclang-rt-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
