@@ -54,14 +54,15 @@ struct AgentSet::Impl {
     };
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
+    // Removed agents, kept with their buffers (the corridor's polygons, the route): a behaviour
+    // that switches its agent off and on every frame must not make a new one each time.
+    std::vector<std::unique_ptr<Agent>> spares;
     uint32_t nextGeneration = 1;
     size_t live = 0;
 };
 
-struct Agent::Impl {
-    AgentSet::Impl* set = nullptr;
-    mutable dtPathCorridor corridor;  // straightening its corners is bookkeeping, not a change
-
+// What an agent knows besides its buffers: a recycled agent starts again from a fresh copy of it.
+struct AgentState {
     Vec3 pos;
     Vec3 vel;
     float speedNow = 0;  // scalar speed along the path, changed at `acceleration`
@@ -87,13 +88,18 @@ struct Agent::Impl {
 
     mutable bool distanceValid = false;
     mutable float remainingCache = 0;
+    mutable size_t routeAt = 0;     // of `route` below
+    mutable bool routeValid = false;
+};
+
+struct Agent::Impl : AgentState {
+    AgentSet::Impl* set = nullptr;
+    mutable dtPathCorridor corridor;  // straightening its corners is bookkeeping, not a change
     // The straightened route as last computed in full, with the length from each corner to its
     // end: walking on only shortens its front, so most frames find the next corner in it and add
     // one distance instead of straightening the whole corridor again.
     mutable std::vector<Vec3> route;
     mutable std::vector<float> routeTail;
-    mutable size_t routeAt = 0;
-    mutable bool routeValid = false;
 
     dtNavMeshQuery* query() const { return set->mesh ? set->mesh->impl().query : nullptr; }
     NavMesh::Impl* mesh() const { return set->mesh ? &set->mesh->impl() : nullptr; }
@@ -150,11 +156,24 @@ void AgentSet::setNavMesh(NavMesh* mesh) {
 NavMesh* AgentSet::navMesh() const { return impl_->mesh; }
 
 AgentId AgentSet::add(Vec3 position, const AgentParams& params) {
-    auto impl = std::make_unique<Agent::Impl>();
-    impl->set = impl_.get();
-    impl->corridor.init(kMaxCorridor);
-    impl->pos = finite(position) ? position : Vec3{};
-    std::unique_ptr<Agent> agent(new Agent(std::move(impl)));
+    std::unique_ptr<Agent> agent;
+    if (!impl_->spares.empty()) {
+        agent = std::move(impl_->spares.back());
+        impl_->spares.pop_back();
+        Agent::Impl& a = *agent->impl_;
+        static_cast<AgentState&>(a) = AgentState{};  // nothing of its last life survives
+        a.route.clear();
+        a.routeTail.clear();
+        // The corridor is set afresh by place(); until then it must not hold old polygons.
+        float origin[3] = {0, 0, 0};
+        a.corridor.reset(0, origin);
+    } else {
+        auto impl = std::make_unique<Agent::Impl>();
+        impl->set = impl_.get();
+        impl->corridor.init(kMaxCorridor);
+        agent.reset(new Agent(std::move(impl)));
+    }
+    agent->impl_->pos = finite(position) ? position : Vec3{};
     agent->params = params;
     agent->impl_->params = &agent->params;
     uint32_t index;
@@ -177,7 +196,7 @@ AgentId AgentSet::add(Vec3 position, const AgentParams& params) {
 void AgentSet::remove(AgentId id) {
     if (!get(id)) return;
     auto& slot = impl_->slots[id.index];
-    slot.agent.reset();
+    impl_->spares.push_back(std::move(slot.agent));
     slot.generation = 0;
     impl_->freeSlots.push_back(id.index);
     --impl_->live;

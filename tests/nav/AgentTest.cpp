@@ -351,6 +351,63 @@ TEST(NavAgent, HandlesOutliveTheirAgentsSafely) {
     EXPECT_EQ(set.size(), 2u);
 }
 
+// A removed agent's buffers are kept for the next add: the new agent must start clean (no old
+// path, stop, link or speed), walk its own path, and leave the others' paths alone.
+TEST(NavAgent, AnAgentAddedAfterARemoveStartsAfresh) {
+    auto m = mesh(lCorridor());
+    ASSERT_TRUE(m);
+    AgentSet set;
+    set.setNavMesh(m.get());
+    const Vec3 goal{18.5f, 0, 18.5f};
+    Agent& keeper = *set.get(set.add({5.0f, 0, 1.5f}));
+    ASSERT_TRUE(keeper.setDestination(goal));
+    AgentParams slow;
+    slow.speed = 2;
+    AgentId old = set.add({1.5f, 0, 1.5f}, slow);
+    ASSERT_TRUE(set.get(old)->setDestination(goal));
+    for (int i = 0; i < 60; ++i) set.update(kDt);
+    keeper.setStopped(true);
+    set.get(old)->setStopped(true);
+    set.get(old)->setYaw(90);
+    const Vec3 keeperAt = keeper.position();
+    const float keeperLeft = keeper.remainingDistance();
+    for (int round = 0; round < 3; ++round) {  // as a behaviour switching its agent off and on
+        set.remove(old);
+        const Vec3 start{2.0f, 0, 1.5f};
+        AgentId fresh = set.add(start);
+        ASSERT_EQ(set.get(old), nullptr);
+        Agent& a = *set.get(fresh);
+        EXPECT_EQ(flatDistance(a.position(), start), 0.0f);
+        EXPECT_FALSE(a.hasPath());
+        EXPECT_FALSE(a.pathPending());
+        EXPECT_FALSE(a.isStopped());
+        EXPECT_TRUE(a.enabled());
+        EXPECT_TRUE(a.isOnNavMesh());
+        EXPECT_FALSE(a.isOnOffMeshLink());
+        EXPECT_EQ(a.pathStatus(), PathStatus::Invalid);
+        EXPECT_EQ(a.remainingDistance(), 0.0f);
+        EXPECT_TRUE(a.pathCorners().empty());
+        EXPECT_EQ(a.yaw(), 0.0f);
+        EXPECT_EQ(a.params.speed, AgentParams{}.speed);
+        set.update(kDt);
+        EXPECT_EQ(a.velocity().length(), 0.0f);  // nowhere to go
+        old = fresh;
+    }
+    Agent& a = *set.get(old);
+    const Vec3 own{18.5f, 0, 10.0f};  // half way up the north leg
+    ASSERT_TRUE(a.setDestination(own));
+    EXPECT_EQ(a.pathStatus(), PathStatus::Complete);
+    walk(set, a, 30);
+    EXPECT_LT(flatDistance(a.position(), own), 0.05f);
+    // The stopped agent beside it kept its path all along and walks on along it.
+    EXPECT_EQ(keeper.position(), keeperAt);
+    EXPECT_TRUE(keeper.hasPath());
+    EXPECT_FLOAT_EQ(keeper.remainingDistance(), keeperLeft);
+    keeper.setStopped(false);
+    walk(set, keeper, 30);
+    EXPECT_LT(flatDistance(keeper.position(), goal), 0.05f);
+}
+
 TEST(NavAgent, NonsenseParametersNeverLeaveTheWorld) {
     auto m = mesh(lCorridor());
     ASSERT_TRUE(m);
