@@ -22,11 +22,6 @@ float aiHealth(Object* o, float fallback) {
         if (Component* c = ai::behaviourOf(o, t)) return ai::floatField(c, "generalParameters.botHealth", fallback);
     return fallback;
 }
-std::string number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", double(v));
-    return buf;
-}
 }  // namespace
 
 void ExampleGUI::onStart() {
@@ -51,15 +46,21 @@ void ExampleGUI::update() {
 void ExampleGUI::onGUI() {
     Gui& g = gui();
     float y = 10;
-    auto line = [&](const std::string& text) {
+    auto line = [&](std::string_view text) {
         g.label({10, y, 700, 24}, text);
         y += 26;
     };
-    if (bot.isAssigned()) line("Bot Health: " + number(botHealth));
-    if (bot2.isAssigned()) line("Bot 2 Health: " + number(bot2Health));
-    line("Your Health: " + number(playerHealth));
-    if (defender.isAssigned()) line("Defender Health: " + number(defenderHealth_));
-    if (companion.isAssigned()) line("Companion Health: " + number(companionHealth));
+    // Written into a buffer on the stack: the GUI runs every frame and must not allocate.
+    char text[64];
+    auto health = [&](const char* who, float v) {
+        std::snprintf(text, sizeof text, "%s Health: %g", who, double(v));
+        line(text);
+    };
+    if (bot.isAssigned()) health("Bot", botHealth);
+    if (bot2.isAssigned()) health("Bot 2", bot2Health);
+    health("Your", playerHealth);
+    if (defender.isAssigned()) health("Defender", defenderHealth_);
+    if (companion.isAssigned()) health("Companion", companionHealth);
     line("Press left mouse button to shoot!");
     if (bot2.isAssigned()) {
         line("This NPC acts friendly to you, but when you attack it, it will become your enemy!");

@@ -10,7 +10,7 @@ void Gui::begin(int w, int h) {
     depth = 0;
 }
 
-void Gui::push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, const std::string* text) {
+void Gui::push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, std::string_view text) {
     GuiCommand& c = used_ < cmds_.size() ? cmds_[used_] : cmds_.emplace_back();
     ++used_;
     c.kind = k;
@@ -19,13 +19,12 @@ void Gui::push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, const s
     c.depth = depth;
     if (tex) c.texture = *tex;
     else c.texture = {};
-    if (text) c.text = *text;
-    else c.text.clear();
+    c.text.assign(text);
     c.order = int(used_);
 }
 
-void Gui::drawTexture(Rect r, const AssetRef<Texture>& tex) { push(GuiCommand::Kind::Texture, r, &tex, nullptr); }
-void Gui::box(Rect r, const std::string& text) { push(GuiCommand::Kind::Box, r, nullptr, &text); }
-void Gui::label(Rect r, const std::string& text) { push(GuiCommand::Kind::Label, r, nullptr, &text); }
+void Gui::drawTexture(Rect r, const AssetRef<Texture>& tex) { push(GuiCommand::Kind::Texture, r, &tex, {}); }
+void Gui::box(Rect r, std::string_view text) { push(GuiCommand::Kind::Box, r, nullptr, text); }
+void Gui::label(Rect r, std::string_view text) { push(GuiCommand::Kind::Label, r, nullptr, text); }
 
 }  // namespace nr

@@ -4,6 +4,7 @@
 // pixels, origin top-left. A lower depth draws on top of a higher one.
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -27,8 +28,9 @@ public:
     int depth = 0;
 
     void drawTexture(Rect r, const AssetRef<Texture>& tex);
-    void box(Rect r, const std::string& text);
-    void label(Rect r, const std::string& text);
+    // Texts are copied into storage kept from frame to frame: a literal or a buffer costs no allocation.
+    void box(Rect r, std::string_view text);
+    void label(Rect r, std::string_view text);
 
     int screenWidth() const { return w_; }
     int screenHeight() const { return h_; }
@@ -40,7 +42,7 @@ public:
     std::span<const GuiCommand> commands() const { return {cmds_.data(), used_}; }
 
 private:
-    void push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, const std::string* text);
+    void push(GuiCommand::Kind k, Rect r, const AssetRef<Texture>* tex, std::string_view text);
     std::vector<GuiCommand> cmds_;
     size_t used_ = 0;
     int w_ = 1280, h_ = 720;
