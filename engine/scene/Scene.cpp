@@ -113,10 +113,14 @@ void Scene::destroyNow(Object* o) {
 
 void Scene::flushDestroys(double now) {
     if (destroys_.empty()) return;
-    std::vector<PendingDestroy> later;
+    // The batch and the not-yet-due list are kept from frame to frame: a destroy waiting for its
+    // time passes through here every frame and must not allocate.
+    std::vector<PendingDestroy>& later = destroysLater_;
+    later.clear();
     // Destroy hooks may queue more destroys: drain until quiet.
     for (int round = 0; round < 8 && !destroys_.empty(); ++round) {
-        std::vector<PendingDestroy> batch;
+        std::vector<PendingDestroy>& batch = destroysBatch_;
+        batch.clear();
         batch.swap(destroys_);
         for (auto& d : batch) {
             if (d.at >= 0 && d.at > now + 1e-6) {
@@ -138,7 +142,8 @@ void Scene::flushDestroys(double now) {
             }
         }
     }
-    for (auto& d : later) destroys_.push_back(d);
+    destroys_.insert(destroys_.end(), later.begin(), later.end());
+    destroysBatch_.clear();
 }
 
 void Scene::activate() {
@@ -211,22 +216,28 @@ Object* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-static void walk(Object* o, const std::function<void(Object&)>& fn) {
+// A template, not std::function, for the look-ups below: behaviours call them every frame, and a
+// std::function of a lambda with more than two captures is a heap allocation.
+template <class Fn>
+static void walk(Object* o, Fn& fn) {
     if (o->isDestroyed()) return;
     fn(*o);
     // By index: fn may add children, which are then visited too.
     for (size_t i = 0; i < o->children().size(); ++i) walk(o->children()[i], fn);
 }
 
-void Scene::forEachObject(const std::function<void(Object&)>& fn) const {
+template <class Fn>
+static void walkRoots(const std::vector<Object*>& roots, Fn&& fn) {
     // Recursion, not a heap stack: look-ups by tag run every frame in some systems and must not
     // allocate.
-    for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i], fn);
+    for (size_t i = 0; i < roots.size(); ++i) walk(roots[i], fn);
 }
+
+void Scene::forEachObject(const std::function<void(Object&)>& fn) const { walkRoots(roots_, fn); }
 
 Object* Scene::findByName(std::string_view name, bool includeInactive) const {
     Object* found = nullptr;
-    forEachObject([&](Object& o) {
+    walkRoots(roots_, [&](Object& o) {
         if (!found && o.name_ == name && (includeInactive || o.activeInHierarchy_)) found = &o;
     });
     return found;
@@ -234,7 +245,7 @@ Object* Scene::findByName(std::string_view name, bool includeInactive) const {
 
 Object* Scene::findWithTag(std::string_view tag) const {
     Object* found = nullptr;
-    forEachObject([&](Object& o) {
+    walkRoots(roots_, [&](Object& o) {
         if (!found && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
     });
     return found;
@@ -242,7 +253,7 @@ Object* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    forEachObject([&](Object& o) {
+    walkRoots(roots_, [&](Object& o) {
         if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
     });
     return out;
