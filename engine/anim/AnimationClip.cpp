@@ -69,7 +69,18 @@ Quat TransformTrack::sampleRot(float t) const {
     const QuatKey& a = rotKeys[i];
     const QuatKey& b = rotKeys[i + 1];
     float span = b.time - a.time;
-    return span > 0 ? slerp(a.value, b.value, (t - a.time) / span) : b.value;
+    if (!(span > 0)) return b.value;
+    const float u = (t - a.time) / span;
+    // Neighbouring keys of a sampled clip are only a few degrees apart: there a normalised lerp
+    // stays within a hundredth of a degree of the slerp and spares the acos and three sines that
+    // made key interpolation a fifth of a crowd of skinned figures' frame.
+    Quat q = b.value;
+    float d = a.value.x * q.x + a.value.y * q.y + a.value.z * q.z + a.value.w * q.w;
+    if (d < 0) { q = {-q.x, -q.y, -q.z, -q.w}; d = -d; }
+    if (d > 0.99f)
+        return Quat{a.value.x + (q.x - a.value.x) * u, a.value.y + (q.y - a.value.y) * u,
+                    a.value.z + (q.z - a.value.z) * u, a.value.w + (q.w - a.value.w) * u}.normalized();
+    return slerp(a.value, b.value, u);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/anim/AnimationClip.h"
@@ -44,6 +46,26 @@ TEST(AnimationClip, ParsesTracksEventsAndWrap) {
     EXPECT_EQ(c->events[2].argKind, ClipEvent::Arg::Int);
     EXPECT_EQ(c->events[2].intArg, 3);
     EXPECT_EQ(c->events[3].function, "opendoor");
+}
+
+// Key interpolation takes a cheaper path between close keys; it must still follow the arc.
+TEST(AnimationClip, RotationBetweenCloseKeysFollowsTheSlerp) {
+    for (float degrees : {0.5f, 5.0f, 15.0f, 16.5f, 30.0f, 170.0f}) {
+        std::string err;
+        auto c = parse(R"({"name": "Turn", "tracks": [{"path": "", "property": "rotation", "keys": [
+            {"t": 0, "v": [10, 20, 0]}, {"t": 1, "v": [10, )" + std::to_string(20 + degrees) + R"(, 0]}]}]})", &err);
+        ASSERT_TRUE(c) << err;
+        const Quat a = c->tracks[0].sampleRot(0), b = c->tracks[0].sampleRot(1);
+        for (float t : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f}) {
+            Quat q = c->tracks[0].sampleRot(t);
+            EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
+            Quat r = slerp(a, b, t);
+            if (q.x * r.x + q.y * r.y + q.z * r.z + q.w * r.w < 0) r = {-r.x, -r.y, -r.z, -r.w};
+            const float off = std::max({std::fabs(q.x - r.x), std::fabs(q.y - r.y), std::fabs(q.z - r.z), std::fabs(q.w - r.w)});
+            EXPECT_LT(off, 1e-4f) << degrees << " at " << t;
+            EXPECT_NEAR(angleBetween(a, q), degrees * t, 0.1f) << degrees << " at " << t;
+        }
+    }
 }
 
 TEST(AnimationClip, ExplicitLengthWins) {
