@@ -90,7 +90,7 @@ void Registry::link() {
 
 const TypeInfo* Registry::find(std::string_view name) {
     link();
-    auto it = types_.find(std::string(name));
+    auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second;
 }
 

@@ -140,7 +140,12 @@ public:
 
 private:
     void link();
-    std::unordered_map<std::string, TypeInfo*> types_;
+    // Looked up by string_view without building a string: behaviours ask for types by name at run time.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> types_;
     std::vector<std::unique_ptr<TypeInfo>> storage_;
     std::vector<std::unique_ptr<SharedInfo>> shared_;
     bool linked_ = false;
