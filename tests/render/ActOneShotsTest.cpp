@@ -203,9 +203,10 @@ TEST(ActOneShots, EachLevelOnALongPhoneInBothLanguages) {
             ASSERT_FALSE(img.empty()) << name;
             EXPECT_EQ(img.width, 1600) << name;
             EXPECT_GT(luma(gfx::measure(img)), 8) << name << ": not a black screen";
-            // The caption sits in its band in the middle of the screen, away from the edges.
-            EXPECT_GT(countPixels(img, Box{400, 470, 800, 140}, bright), 800) << name << ": the caption";
-            EXPECT_LT(countPixels(img, Box{0, 470, 60, 140}, bright), 50) << name << ": nothing cut at the left edge";
+            // The caption sits in its band above the middle of the screen, clear of the move stick and
+            // the run button, away from the edges.
+            EXPECT_GT(countPixels(img, Box{400, 120, 800, 140}, bright), 800) << name << ": the caption";
+            EXPECT_LT(countPixels(img, Box{0, 120, 60, 140}, bright), 50) << name << ": nothing cut at the left edge";
         }
 }
 

@@ -77,6 +77,17 @@ const std::vector<Moment>& moments() {
          {"+HUD/Notebook/Book", "HUD/Notebook.GetRasledovanie", "-HUD/Notebook/Book/Board/ZamOK3", "+HUD/Notebook/Book/Board/ZamOK1"}},
         {"notebook_options", "Intro", {{"CON", 1}, {"Level", 1}}, 3, {"+HUD/Notebook/Book", "HUD/Notebook.GetOptions"}},
         {"notebook_exit", "Intro", {{"CON", 1}, {"Level", 1}}, 3, {"+HUD/Notebook/Book", "HUD/Notebook.SetMainMenu"}},
+        // The first act: each level's film caption, its opening captions with the task, and its messages.
+        {"level1_film", "Level1", {{"CON", 1}, {"Level", 2}}, 3, {}},
+        {"level1_captions", "Level1", {{"CON", 1}, {"Level", 2}}, 12.5f, {}},
+        {"level1_message", "Level1", {{"CON", 1}, {"Level", 2}}, 10, {"+HUD/Messages/Note1Read"}},
+        {"level1_run", "Level1", {{"CON", 1}, {"Level", 2}}, 10, {"+HUD/Messages/Run"}},
+        {"level2_captions", "Level2", {{"CON", 1}, {"Level", 3}}, 16.5f, {}},
+        {"level2_message", "Level2", {{"CON", 1}, {"Level", 3}}, 16, {"+HUD/Messages/Note3Read"}},
+        {"level3_film", "Level3", {{"CON", 1}, {"Level", 4}}, 3, {}},
+        {"level3_captions", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {}},
+        {"level4_film", "Level4", {{"CON", 1}, {"Level", 5}}, 3, {}},
+        {"level4_captions", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Messages/Note5Read"}},
     };
     return all;
 }

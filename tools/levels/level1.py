@@ -4,6 +4,9 @@
 Run it after changing the layout: python3 tools/levels/level1.py
 """
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 W = Walls("L")
 GROUND = (0.34, 0.35, 0.28, 1)
@@ -387,7 +390,7 @@ case_board = {"name": "CaseBoard",
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
     message("Quest", M + "Quest", "Find out where the footprints lead.", "Узнать, куда ведут следы.", seconds=8,
-            offset=(0, -200), bold=True),
+            offset=(0, -40), bold=True),
     message("NoWayBack", M + "NoWayBack", "The path back is lost in the dark. And I am not leaving without Alice.",
             "Дорогу назад не видно. И без Алисы я не уйду.", seconds=4),
     message("BackLocked", M + "BackLocked", "Locked. Pavel must have kept a spare key somewhere.",
@@ -397,14 +400,14 @@ messages = {"name": "Messages", "children": [
     message("Note1Read", M + "Note1Read",
             "Alice's diary, October 5th: \"Grandfather's footprints again, bare, across the frost.\nThey went into the chapel and did not come out.\"",
             "Дневник Алисы, 5 октября: «Опять дедушкины следы, босые, по инею.\nОни ушли в часовню и не вернулись».",
-            seconds=9, size=(1000, 110)),
+            seconds=9),
     message("Note2Read", M + "Note2Read",
             "Pavel, in pencil: \"The chapel must stay shut. They wait inside.\nThey come out only when the lights go out.\"",
             "Павел, карандашом: «Часовню открывать нельзя. Они ждут внутри.\nВыходят, только когда гаснет свет».",
-            seconds=9, size=(1000, 110)),
+            seconds=9),
     message("Figure", M + "Figure", "Someone was standing at the chapel door.", "У двери часовни кто-то стоял.", seconds=4),
     message("Run", M + "Run", "Alice is gone. They are loose. Run — back down the path!",
-            "Алиса исчезла. Они на свободе. Беги — назад по тропе!", seconds=7, bold=True, offset=(0, -200)),
+            "Алиса исчезла. Они на свободе. Беги — назад по тропе!", seconds=7, bold=True, offset=(0, -40)),
 ]}
 
 captions = {"name": "Captions", "active": False,
@@ -412,7 +415,7 @@ captions = {"name": "Captions", "active": False,
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("October 15th, 0:14 am.\nThe footprints end at the caretaker's lodge.",
                  "15 октября, 0:14.\nСледы обрываются у сторожки."),
                 ("Grandfather's friend Pavel kept this lodge.\nHe went missing in the autumn of 1994.",
@@ -424,7 +427,7 @@ hud = {"name": "HUD", "layer": "UI",
        "_comment": "The player's interface of this level: captions, messages, the task, Pavel's board and the notebook.",
        "children": [
            message("FilmCaption", "HUD/FilmCaption", "The caretaker's lodge", "Сторожка", seconds=6, active=False,
-                   offset=(0, 280), bold=True, font=34),
+                   offset=(0, -230), bold=True, font=34),
            captions, messages,
            pair("Task", "HUD/Task", "Task: find out where the footprints lead", "Задача: узнать, куда ведут следы",
                 active=False, size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),

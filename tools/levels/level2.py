@@ -6,6 +6,9 @@ Run it after changing the layout: python3 tools/levels/level2.py
 import math
 
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 W = Walls("S", wall_tex="intro_plaster", wall_color=(0.62, 0.66, 0.62, 1))
 OUT = ("intro_plaster", (0.55, 0.55, 0.52, 1))
@@ -233,18 +236,17 @@ messages = {"name": "Messages", "children": [
     message("Note3Read", M + "Note3Read",
             "Dr. Orlov's journal, October 1994: \"Pavel saw them in the chapel. I told him it was the fever.\nIt was not. I have moved Patient 14 to the ward downstairs.\"",
             "Журнал доктора Орлова, октябрь 1994: «Павел видел их в часовне. Я сказал ему, что это жар.\nЭто был не жар. Пациента 14 я перевёл в палату внизу».",
-            seconds=10, size=(1100, 110)),
+            seconds=10),
     message("Note4Read", M + "Note4Read",
             "A child's drawing: the ward, a staircase under it, and a hundred eyes in the dark.",
-            "Детский рисунок: палата, лестница под ней и сотня глаз в темноте.", seconds=8, size=(1000, 90)),
+            "Детский рисунок: палата, лестница под ней и сотня глаз в темноте.", seconds=8),
     message("Hound", M + "Hound", "Something is growling in the corridor.", "В коридоре что-то рычит.", seconds=5),
     message("Ward", M + "Ward", "The beds are empty. So why does the camera hum?",
             "Кровати пусты. Почему же гудит камера?", seconds=6),
     message("TapeFound", M + "TapeFound", "Grandfather's camera. The tape inside is marked \"October 1994\".",
             "Дедушкина камера. На кассете внутри написано «Октябрь 1994».", seconds=6),
     message("TapeHint", M + "TapeHint", "On the tape: the cellar door, open, and somebody going down. The lock has just come undone.",
-            "На плёнке — дверь в подвал, открытая, и кто-то спускается вниз. Замок только что поддался.", seconds=8,
-            size=(1100, 90)),
+            "На плёнке — дверь в подвал, открытая, и кто-то спускается вниз. Замок только что поддался.", seconds=8),
 ]}
 
 computer = {"name": "Computer", "children": [
@@ -264,7 +266,7 @@ computer = {"name": "Computer", "children": [
 computer["children"][2]["components"].append({"type": "TimeActObj", "TimeOBJ": 3, "OBJ": "Story/Phone"})
 
 call = {"name": "Call", "_comment": "The call's five lines (TelefonQest: 5, 9, 5, 13 and 3 s).", "children": [
-    pair("Text%d" % (i + 1), "HUD/Call/Text%d" % (i + 1), e, r, active=False, font=28, size=(1000, 110), offset=(0, 250), depth=26)
+    pair("Text%d" % (i + 1), "HUD/Call/Text%d" % (i + 1), e, r, active=False, font=24, size=(580, 150), offset=(0, -40), depth=26)
     for i, (e, r) in enumerate([
         ("— Max? Max, it's me. Don't talk, just listen.", "— Макс? Макс, это я. Не говори ничего, слушай."),
         ("— They keep me under the ward. Grandfather filmed them here in '94.\nHis camera is still in the ward, by the window.",
@@ -280,7 +282,7 @@ captions = {"name": "Captions", "active": False,
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("October 15th, 1:02 am.\nThe path came out at the old sanatorium.", "15 октября, 1:02.\nТропа вывела к старому санаторию."),
                 ("Sanatorium \"Veresk\". Closed since 1994.\nGrandfather was its doctor's friend.",
                  "Санаторий «Вереск». Закрыт с 1994 года.\nДедушка дружил с его врачом."),

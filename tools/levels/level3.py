@@ -4,6 +4,9 @@
 Run it after changing the layout: python3 tools/levels/level3.py
 """
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 H = 2.6
 W = Walls("U", wall_tex="intro_plaster", wall_color=(0.5, 0.5, 0.46, 1))
@@ -248,7 +251,7 @@ captions = {"name": "Captions", "active": False,
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("October 15th, 1:40 am.\nUnder the ward.", "15 октября, 1:40.\nПод палатой."),
                 ("The door above has shut behind me.", "Дверь наверху захлопнулась за мной."),
                 ("Somewhere ahead, a music box is playing.", "Где-то впереди играет музыкальная шкатулка."),
@@ -258,7 +261,7 @@ hud = {"name": "HUD", "layer": "UI",
        "_comment": "The player's interface of this level: the film's caption, captions, messages, the task and the notebook.",
        "children": [
            message("FilmCaption", "HUD/FilmCaption", "Under the ward", "Под палатой", seconds=7, active=False,
-                   offset=(0, 280), bold=True, font=34),
+                   offset=(0, -230), bold=True, font=34),
            captions, messages,
            pair("Task", "HUD/Task", "Task: find the way on under the sanatorium", "Задача: найти путь дальше под санаторием",
                 size=(560, 34), font=20, offset=(320, 88), anchor=(0, 0), align=0, depth=22),

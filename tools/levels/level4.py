@@ -6,6 +6,9 @@ Run it after changing the layout: python3 tools/levels/level4.py
 import math
 
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 H = 3.2
 W = Walls("C", wall_tex="intro_plaster", wall_color=(0.44, 0.43, 0.41, 1))
@@ -101,7 +104,7 @@ film = {"name": "Film",
                      figure("Max", (0, 0, 1.6), color=(0.22, 0.24, 0.28, 1), eyes=(0.1, 0.08, 0.07, 1),
                             comment="Max at the foot of the stairs, in the film."),
                      pair("Caption", "Film/Caption", "October 15th, 2:15 am. Under the chapel.",
-                          "15 октября, 2:15. Под часовней.", font=30, offset=(0, 250), bold=True,
+                          "15 октября, 2:15. Под часовней.", font=30, offset=(0, -230), bold=True,
                           extra=[{"type": "Sparks05", "Vrema": 9, "OBJFalse": "Film/Caption", "Vrema1": 0, "OBJTrue": "Film/Caption"}])]}
 film["children"][2]["layer"] = "UI"
 
@@ -162,7 +165,7 @@ messages = {"name": "Messages", "children": [
     message("Note5Read", M + "Note5Read",
             "Grandfather, October 1994: \"She took Pavel's boy from the ward. I offered myself instead, and she agreed.\nNow she wants Alice. Whoever reads this: do not look at her without the camera.\"",
             "Дед, октябрь 1994: «Она забрала мальчика Павла из палаты. Я предложил ей себя, и она согласилась.\nТеперь ей нужна Алиса. Кто бы это ни читал: не смотри на неё без камеры».",
-            seconds=11, size=(1150, 110)),
+            seconds=11),
 ]}
 
 captions = {"name": "Captions",
@@ -170,7 +173,7 @@ captions = {"name": "Captions",
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("The passage ended in the crypt under the chapel.", "Проход закончился склепом под часовней."),
                 ("The way back has fallen in behind me.", "Путь назад обрушился за моей спиной."),
                 ("Grandfather's name is on one of the niches.", "На одной из ниш — имя дедушки."),

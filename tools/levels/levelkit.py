@@ -12,6 +12,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
 
 TEXT = [0.93, 0.91, 0.86, 1]
+# Where the HUD's messages go (the place Intro uses, clear of the touch controls at every aspect).
+# A level script that has been laid out for it sets `levelkit.MESSAGES_ABOVE = True`; the others keep
+# their messages low in the picture until they are checked against the controls.
+MESSAGES_ABOVE = False
+MESSAGE_PLACE = (0, -40)
 WALL_H = 2.8
 DOOR_H = 2.1
 T = 0.2  # wall thickness
@@ -229,7 +234,18 @@ def message(name, path, eng, ru, seconds=None, active=False, comment=None, **kw)
     extra = []
     if seconds:
         extra.append({"type": "Sparks05", "Vrema": seconds, "OBJFalse": path, "Vrema1": 0, "OBJTrue": path})
-    kw.setdefault("font", 30)
+    if not MESSAGES_ABOVE:
+        kw.setdefault("font", 30)
+        return pair(name, path, eng, ru, active=active, extra=extra, comment=comment, **kw)
+    # Messages share one place above the centre, narrow enough to stay between the move stick and
+    # the record button on a 4:3 tablet (a long one wraps onto more lines); the newest replaces the
+    # one shown there (UIMessage).
+    kw.setdefault("font", 24)
+    kw.setdefault("size", (540, 170))
+    kw.setdefault("offset", MESSAGE_PLACE)
+    at_place = tuple(kw["offset"]) == MESSAGE_PLACE
+    if at_place:
+        extra.insert(0, {"type": "UIMessage"})
     return pair(name, path, eng, ru, active=active, extra=extra, comment=comment, **kw)
 
 
