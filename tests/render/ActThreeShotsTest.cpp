@@ -1,0 +1,134 @@
+// Pictures of the last act's key moments ("Level9" to "Level11") and of the epilogue "END", taken as
+// `nightreel --screenshot` takes them at a phone's size (a scenario script plays the shipped scene
+// while an offscreen renderer draws), saved under $NR_RENDER_OUT (default /tmp/nightreel-render) as
+// level9_*.png .. level11_*.png and end_*.png for a person to look at. The checks are what a player
+// would complain about first: a black screen, a film without its people, an ending the tape does not take.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "RenderTestUtil.h"
+#include "app/ScenarioRunner.h"
+#include "engine/platform/Screenshot.h"
+
+namespace nr {
+namespace {
+
+using gfx::Image;
+using gfx::PixelStats;
+
+constexpr int kW = 1280, kH = 590;  // a phone held sideways (19.5:9)
+
+struct Box {
+    int x, y, w, h;
+};
+
+double luma(const PixelStats& s) { return 0.2126 * s.r + 0.7152 * s.g + 0.0722 * s.b; }
+
+template <class F>
+int countPixels(const Image& img, Box b, F pass) {
+    int n = 0;
+    for (int y = std::max(0, b.y); y < std::min(img.height, b.y + b.h); ++y)
+        for (int x = std::max(0, b.x); x < std::min(img.width, b.x + b.w); ++x) {
+            const std::uint8_t* p = img.pixel(x, y);
+            if (pass(p[0], p[1], p[2])) ++n;
+        }
+    return n;
+}
+
+Image shoot(const std::string& name, float at, const std::string& script) {
+    ScreenshotOptions so;
+    so.width = kW;
+    so.height = kH;
+    so.path = gfx::testing::outDir() + "/" + name + ".png";
+    so.at = at;
+    so.offscreen = true;
+    so.dataDir = std::string(NR_SOURCE_DIR) + "/data";
+    std::string err;
+    auto session = ScreenshotSession::create(so, &err);
+    EXPECT_NE(session, nullptr) << err;
+    if (!session) return {};
+    RunnerOptions opt;
+    opt.dataRoots = {so.dataDir};
+    opt.displayWidth = kW;
+    opt.displayHeight = kH;
+    opt.afterFrame = [&session](Engine& e) { session->afterFrame(e); };
+    std::ostringstream log;
+    ScenarioRunner runner(opt, log);
+    ScenarioResult r = runner.runText(script, name);
+    EXPECT_EQ(r.failed, 0) << log.str();
+    EXPECT_FALSE(r.parseError) << log.str();
+    EXPECT_TRUE(session->written()) << name << ": " << session->error();
+    Image img;
+    EXPECT_TRUE(gfx::loadImageFile(so.path, img, &err)) << err;
+    return img;
+}
+
+// The epilogue at 30 s: the house at dawn, Max and Alice on the path between the gate posts.
+TEST(EndShots, MaxAndAliceLeaveTheHouse) {
+    Image img = shoot("end_gate", 30, "prefs set-int NewLeng 2\nstart END\nadvance 31\nexpect active Cards/L1 no\n");
+    ASSERT_FALSE(img.empty());
+    PixelStats all = gfx::measure(img);
+    EXPECT_GT(luma(all), 15) << "a grey dawn, not a black screen";
+    EXPECT_GT(luma(gfx::measure(img, 470, 120, 340, 160)), 60) << "the house's front";
+    // Max (dark blue-grey) and Alice (warm) stand in the middle, in front of the pale wall.
+    EXPECT_GT(countPixels(img, Box{540, 260, 90, 180}, [](int r, int g, int b) { return b > r + 8 && r < 110; }), 2500) << "Max";
+    EXPECT_GT(countPixels(img, Box{630, 280, 70, 150}, [](int r, int g, int b) { return r > b + 25 && r > 110; }), 1500) << "Alice";
+}
+
+// The epilogue's last moment, in Russian: the pale woman in the upstairs window, its glass cracked.
+TEST(EndShots, TheWomanInTheWindow) {
+    Image img = shoot("end_window", 50.2, "prefs set-int NewLeng 1\nstart END\nadvance 50.3\nexpect active Mon yes\n"
+                                          "expect active Steklo yes\nexpect active Cards/L2 no\n");
+    ASSERT_FALSE(img.empty());
+    // The window glows cold in the upper middle; the rest of the front stays dim.
+    auto cold = [](int r, int g, int b) { return b > 120 && b > r + 20; };
+    EXPECT_GT(countPixels(img, Box{600, 240, 80, 70}, cold), 400) << "the lit window";
+    EXPECT_GT(countPixels(img, Box{600, 240, 80, 70}, [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; }), 30)
+        << "her white shift and the cracks";
+    EXPECT_LT(countPixels(img, Box{470, 340, 100, 60}, cold), 50) << "the other windows stay dark";
+}
+
+// "Level9": the sanctuary by candlelight, the last shard glittering in the empty frame above the altar.
+TEST(Level9Shots, TheShardAboveTheAltar) {
+    Image img = shoot("level9_shard", 26,
+                      "prefs set-int NewLeng 2\nstart Level9\nadvance 25\nset-active Gate/Bars off\nmove Player 0 0 26.5\n"
+                      "call Player SetYaw 0\nadvance 1.2\nexpect active Story/Shard yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img)), 12) << "candlelight, not a black screen";
+    EXPECT_GT(countPixels(img, Box{480, 60, 320, 260}, [](int r, int g, int b) { return b > 110 && b >= r; }), 60)
+        << "the shard's glass";
+}
+
+// Grain: the mean brightness step between neighbouring pixels (a clean dark picture has little).
+double grain(const Image& img) {
+    double sum = 0;
+    long n = 0;
+    for (int y = 0; y < img.height; y += 2)
+        for (int x = 0; x + 1 < img.width; ++x) {
+            const std::uint8_t* p = img.pixel(x, y);
+            const std::uint8_t* q = img.pixel(x + 1, y);
+            sum += std::abs((0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) - (0.2126 * q[0] + 0.7152 * q[1] + 0.0722 * q[2]));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+// "Level11"'s end: the tape takes the picture, noise over the gallery, and the pause button gone.
+TEST(Level11Shots, TheTapeTakesThePicture) {
+    const std::string walk = "prefs set-int NewLeng 2\nstart Level11\nadvance 9\n";
+    Image before = shoot("level11_gallery", 10.2, walk + "advance 1.3\nexpect active TapeProps/SHUM no\n");
+    Image after = shoot("level11_end", 10.2, walk + "set-active LevelEnd on\nadvance 1.3\n"
+                                                    "expect active TapeProps/SHUM yes\nexpect field Player/Camera TapeDistortion.enabled yes\n");
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(luma(gfx::measure(before)), 10) << "the gallery, lit";
+    EXPECT_GT(grain(after), grain(before) * 1.5 + 1) << "grain and scratches over the picture";
+    EXPECT_GT(luma(gfx::measure(before, 1195, 18, 60, 68)), luma(gfx::measure(after, 1195, 18, 60, 68)) + 15)
+        << "no pause button once the ending runs";
+}
+
+}  // namespace
+}  // namespace nr
