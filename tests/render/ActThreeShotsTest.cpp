@@ -118,9 +118,9 @@ double grain(const Image& img) {
 
 // "Level11"'s end: the tape takes the picture, noise over the gallery, and the pause button gone.
 TEST(Level11Shots, TheTapeTakesThePicture) {
-    const std::string walk = "prefs set-int NewLeng 2\nstart Level11\nadvance 9\n";
-    Image before = shoot("level11_gallery", 10.2, walk + "advance 1.3\nexpect active TapeProps/SHUM no\n");
-    Image after = shoot("level11_end", 10.2, walk + "set-active LevelEnd on\nadvance 1.3\n"
+    const std::string walk = "prefs set-int NewLeng 2\nstart Level11\nadvance 15\n";
+    Image before = shoot("level11_gallery", 16.2, walk + "advance 1.3\nexpect active TapeProps/SHUM no\n");
+    Image after = shoot("level11_end", 16.2, walk + "set-active LevelEnd on\nadvance 1.3\n"
                                                     "expect active TapeProps/SHUM yes\nexpect field Player/Camera TapeDistortion.enabled yes\n");
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());

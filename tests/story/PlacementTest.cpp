@@ -38,10 +38,10 @@ const std::set<std::string> kNotYetPlaced = {
     "AIMuvi", "AIZvuk", "AttackElis", "AttackElis7", "BatteryStart", "BookSCRL8", "BreadCrumbsHelper", "CameraOFF",
     "CameraONOF", "CreateSpidersOnKlick", "DATAPC", "DecalsAutoDestruct", "Detectors", "Doog1Anim", "DoorLevel5",
     "DoorOpLevel", "DoorOpenClose", "DoorOpenM_1", "EEE", "ElisCloseDoor", "EmailClose", "ExitGameV1", "ExiteDoor",
-    "Instante", "IntroLevel5", "Komnata1", "LevelIntroStart", "LoadLevelLite", "MMAnim", "MMAnimL7", "MonstrDead",
+    "Instante", "IntroLevel5", "Komnata1", "LoadLevelLite", "MMAnimL7", "MonstrDead",
     "Okna", "PCQest", "PicapKniga", "PicapLevel5", "PlayerHealth", "Projectile", "QestDoor", "QestTrup", "ScrimerAnim",
-    "SelfDestroyTimer", "Sparks03", "SpiderMove", "SpiderSpawn", "StartLevel6", "Statuya_1",
-    "StekloB", "TT", "Teleport", "Test", "WoronOff", "screen_on_off", "screen_trigger_on",
+    "SelfDestroyTimer", "Sparks03", "StartLevel6", "Statuya_1",
+    "StekloB", "Teleport", "Test", "screen_on_off", "screen_trigger_on",
     "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "Zapiska6", "DS", "DS1", "DSAvto", "DSAvto1",
     "DVTest", "DVTriggerNOT", "DVTriggerProsto",
 };

@@ -109,6 +109,12 @@ story = [
             [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/Appearance", "HUD/Messages/OldGround"], "active": True,
               "selfDestroy": True}],
             comment="Into the old ground."),
+    trigger("GraveTrigger", (0, 1, 41.3), (4, 2, 1),
+            [{"type": "TT", "onl": "Story/GraveWhisper", "offl": "Lights/MoonOld"}],
+            comment="Near the open grave (TT): the moon goes behind a cloud and something whispers from the earth."),
+    {"name": "GraveWhisper", "active": False, "position": [0, 0.3, 44],
+     "components": [{"type": "AudioSource", "clip": "phone_voice", "volume": 0.7, "pitch": 0.6, "minDistance": 1.5,
+                     "maxDistance": 9}]},
     {"name": "HandMirror", "position": [0, 0.1, 44], "layer": "Interactable",
      "_comment": "Alice's hand mirror, lying in the open grave in the empty frame (LevelL10OK): a tap darkens the screen and ends the level.",
      "components": [{"type": "BoxCollider", "size": [1.4, 1.0, 2.0]},
@@ -127,7 +133,9 @@ story = [
 ai = {"name": "AI", "active": False,
       "_comment": "The gravedigger, or what is left of him: the NPC AI's enemy, patrolling the old ground; he hunts by sight and sound.",
       "children": [{"prefab": "ai_enemy", "name": "Gravedigger", "position": [6, 0, 38], "rotation": [0, 200, 0],
-                    "overrides": {".": {"AdvancedAiEnemy": {"generalParameters": {"canHear": True}}}}}]}
+                    "overrides": {".": {"AdvancedAiEnemy": {"generalParameters": {"canHear": True}}}}},
+                   {"prefab": "monsters_spider_nest", "name": "Nest", "position": [13.5, 0, 2.8],
+                    "_comment": "A crack in the hut's floor that lets the spiders out once the key is gone."}]}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
@@ -146,12 +154,12 @@ captions = {"name": "Captions",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
                               offset=(0, 190)) for i, (e, r) in enumerate([
-                ("October 15th, 5:10 am. / The churchyard.", "15 октября, 5:10. / Кладбище."),
+                ("The shard showed me this place.", "Осколок показал мне это место."),
                 ("The shard shows a grave, / outside the row, with no name.", "Осколок показывает могилу / вне ряда, без имени."),
                 ("Whoever she was, she is buried here.", "Кем бы она ни была, она похоронена здесь."),
                 ("The dawn is an hour away.", "До рассвета час.")])]}
 
-hud = {"name": "HUD", "layer": "UI",
+hud = {"name": "HUD", "layer": "UI", "active": False, "_comment": "Hidden during the film; StarLevel shows it with the player.",
        "children": [
            captions, messages,
            pair("Task", "HUD/Task", "Task: find the grave with no name", "Задача: найти могилу без имени",
@@ -162,6 +170,35 @@ hud = {"name": "HUD", "layer": "UI",
                     "Кладбище за часовней. Осколок показывает могилу без имени.\n"
                     "Старое кладбище — за воротами на цепи.\n"
                     "Сторожка могильщика в юго-восточном углу.", {})]}
+
+# The intro film (StarLevel): 18 s over the churchyard from Max at the chapel's back door to the chained gate and
+# the old ground beyond; then Max and the film camera go and the player and the HUD appear.
+def look(frm, to):
+    import math
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
+
+
+shots = [(0, (2.5, 2.4, 5.5), (0, 1.2, 1.6)), (6, (-6, 3.5, 10), (0, 1.5, 22)), (12, (0, 2.6, 20), (0, 1.2, 30)),
+         (18, (0.5, 2.2, 24.5), (0, 0.5, 44))]
+write_clip("level10_IntroFlight", 18, [
+    {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
+    {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
+
+film = {"name": "Film",
+        "_comment": "The intro film (StarLevel): 18 s on the film camera, Max at the chapel's back door; then the player.",
+        "components": [{"type": "StarLevel", "CamIntro": "Film/CamIntro", "Player": "Player", "NGUI": "HUD", "Max": "Film/Max"}],
+        "children": [{"name": "CamIntro", "position": list(shots[0][1]), "rotation": look(shots[0][1], shots[0][2]),
+                      "components": [{"type": "Camera", "depth": 10, "fieldOfView": 55},
+                                     {"type": "Animation", "clip": "level10_IntroFlight"},
+                                     {"type": "NoiseAndScratches", "grainIntensityMin": 0.04, "grainIntensityMax": 0.1}]},
+                     figure("Max", (0, 0, 1.6), color=(0.22, 0.24, 0.28, 1), eyes=(0.1, 0.08, 0.07, 1),
+                            comment="Max at the chapel's back door, in the film."),
+                     dict(pair("Caption", "Film/Caption", "October 15th, 5:10 am. The churchyard.",
+                               "15 октября, 5:10. Кладбище.", font=30, offset=(0, 250), bold=True,
+                               extra=[{"type": "Sparks05", "Vrema": 9, "OBJFalse": "Film/Caption", "Vrema1": 0,
+                                       "OBJTrue": "Film/Caption"}]), layer="UI")]}
+
 
 def quality():
     """Quality-dependent content (GlobalSettingsG on PlayerSetup): dust in the air from High up, a slow mist at Ultra."""
@@ -183,6 +220,16 @@ def setup():
     return s
 
 
+player = player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape")
+player["active"] = False
+_setup = setup()
+player.setdefault("children", []).append(_setup)
+for c in _setup["components"]:
+    for k, v in list(c.items()):
+        if v == "PlayerSetup":
+            c[k] = "Player/PlayerSetup"
+_setup["_comment"] += " A child of the player here, since the player appears only after the film."
+
 objects = [
     {"name": "Fader", "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
     {"name": "LevelStart", "_comment": "Level 11 before the first frame.", "components": [{"type": "PrefLevel11"}]},
@@ -194,8 +241,7 @@ objects = [
      "children": [{"name": "Grave", "position": [0, 0.5, 44],
                    "components": [{"type": "AudioSource", "clip": "heartbeat", "loop": True, "volume": 0.6,
                                    "minDistance": 2, "maxDistance": 10, "rolloff": "linear"}]}]},
-    player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape"),
-    setup(), quality(),
+    player, quality(), film,
     {"name": "Level", "children": objects_ground + walls + W.objects},
     {"name": "Furniture", "children": furniture},
     {"name": "Lights", "children": lights},

@@ -102,6 +102,11 @@ story = [
     {"prefab": "battery_pickup", "name": "Battery", "position": [-5, 0.46, 15.8],
      "_comment": "A battery on the nursery's chair.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
+    trigger("NurseryTrigger", (-3.2, 1, 13), (1, 2, 2),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/Mannequin"], "active": True, "selfDestroy": True}],
+            comment="Into the nursery: the mannequin in the corner moves."),
+    {"prefab": "monsters_mannequin", "name": "Mannequin", "position": [-9.2, 0, 9.7], "rotation": [0, 45, 0], "active": False,
+     "_comment": "A tailor's dummy in the nursery's corner, dressed in Alice's coat, that turns its head and lifts an arm."},
     {"prefab": "level_apparition", "name": "Apparition", "position": [0, 0, 17],
      "_comment": "Max's own reflection steps out of a mirror into the gallery and burns away as he walks into it (DSTrigger)."},
     {"prefab": "level_heartbeat_trigger", "name": "Dread", "position": [0, 0, 35], "layer": "Ignore Raycast",
@@ -128,15 +133,15 @@ ai = {"name": "AI", "active": False,
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
     message("Controls", M + "Controls", "The mirror has let me through. Find Alice.", "Зеркало пропустило меня. Найти Алису.",
-            seconds=8, active=True, offset=(0, -200)),
+            seconds=22, active=True, offset=(0, -200)),
     message("ChamberLocked", M + "ChamberLocked", "Locked. A child's lock: the key must be in the nursery.",
             "Заперто. Детский замок: ключ, наверное, в детской."),
     message("Key", M + "Key", "A small key from the toy box.", "Маленький ключ из ящика с игрушками.", seconds=5),
     message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
 ]}
 
-captions = {"name": "Captions",
-            "_comment": "The opening captions, one at a time for 4.5, 7, 6 and 6 s.",
+captions = {"name": "Captions", "active": False,
+            "_comment": "The opening captions after the film, one at a time for 4.5, 7, 6 and 6 s.",
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
@@ -176,6 +181,38 @@ tape = {"name": "TapeProps", "_comment": "What the end of the story switches: th
              "components": [{"type": "AudioSource", "clip": "tape_noise", "loop": True, "volume": 0.9, "spatial": False}],
              "children": [{"name": "Sting", "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False}]}]}]}
 
+# The intro film (StartCameraIntro): frozen, 12 s from the great mirror back down the gallery to Max in the hall,
+# the way she sees him come; then control and the captions.
+def look(frm, to):
+    import math
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
+
+
+MAXAT = (0, 1.3, 1.5)
+shots = [(0, (0, 1.9, 38.5), (0, 1.5, 30)), (4, (0, 2.2, 28.6), (0, 1.4, 10)), (9, (0.8, 2.0, 8), MAXAT),
+         (13.5, (0.4, 1.8, 4.2), MAXAT)]
+write_clip("level11_IntroFlight", 13.5, [
+    {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
+    {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
+
+film = {"name": "Film",
+        "_comment": "The intro film (StartCameraIntro): frozen, 12 s down the gallery to Max, then control and the captions.",
+        "components": [{"type": "StartCameraIntro", "CamIntro": "Film/CamIntro", "Max": "Film/Max", "Freez": "Film/Freeze",
+                        "UnFreez": "Film/Unfreeze", "PlayerCamera1": "Player/Camera", "PlayerCamera2": "Player/Camera",
+                        "Pause": "Player/NGUI/Pause"}],
+        "children": [
+            {"name": "CamIntro", "active": False,
+             "components": [{"type": "Camera", "depth": 10, "fieldOfView": 55},
+                            {"type": "Animation", "clip": "level11_IntroFlight"},
+                            {"type": "NoiseAndScratches", "grainIntensityMin": 0.08, "grainIntensityMax": 0.2}]},
+            figure("Max", (0, 0, 1.5), color=(0.22, 0.24, 0.28, 1), eyes=(0.1, 0.08, 0.07, 1), active=False,
+                   comment="Max, seen from where she waits."),
+            {"name": "Freeze", "active": False, "components": [{"type": "Freeze"}]},
+            {"name": "Unfreeze", "active": False,
+             "components": [{"type": "Unfreeze"}, {"type": "TimeActObj", "TimeOBJ": 0.5, "OBJ": "HUD/Captions"}]}]}
+
+
 def quality():
     """Quality-dependent content (GlobalSettingsG on PlayerSetup): dust in the air from High up, a slow mist at Ultra."""
     return {"name": "Quality", "children": [
@@ -205,7 +242,7 @@ objects = [
                      "fogColor": [0.03, 0.035, 0.05, 1], "fogDensity": 0.05},
                     {"type": "NavMeshSettings", "agentRadius": 0.35, "agentHeight": 1.8}]},
     player_block((0, 0, 1.5), 0, on_tape="/Story/OnTape"),
-    setup(), quality(),
+    setup(), quality(), film,
     {"name": "Level", "children": W.objects},
     {"name": "Furniture", "children": furniture},
     {"name": "Lights", "children": lights},

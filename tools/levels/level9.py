@@ -110,6 +110,9 @@ REGISTER_RU = ("Из приходской книги, рукой священн�
                "алтарём, где она не сможет им воспользоваться. Этой ночью оно треснуло само. Я запер алтарную решётку».")
 
 story = [
+    {"name": "FilmEnd", "active": False,
+     "_comment": "Shown by the film's end with the player: the picture clears (this fader), the captions begin.",
+     "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
     trigger("NaveTrigger", (0, 1, 5.2), (4, 2, 1),
             [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/DoorSlam"], "active": True, "selfDestroy": True}],
             comment="The first step into the nave: the west door slams behind Max."),
@@ -123,9 +126,10 @@ story = [
                     {"type": "DoorKeyDrop", "DoorClose": "Doors/VestryLocked", "DoorOpen": "Doors/VestryDoor",
                      "Pic": "HUD/Messages/Key", "Key": "Story/Key", "TriggerM": "Story/KeyScare"},
                     {"type": "TapBinding", "onTapped": [{"target": "Story/Key", "op": "Picap"}]}]},
-    {"name": "KeyScare", "active": False, "_comment": "Thunder, and the nave's chandelier goes out.",
+    {"name": "KeyScare", "active": False, "_comment": "Thunder, the nave's chandelier goes out, the tower's ravens fly off.",
      "components": [{"type": "AudioSource", "clip": "thunder", "spatial": False, "volume": 0.8},
-                    {"type": "Sparks05", "Vrema": 0.5, "OBJFalse": "Lights/NaveChandelier", "Vrema1": 0, "OBJTrue": "Story/KeyScare"}]},
+                    {"type": "Sparks05", "Vrema": 0.5, "OBJFalse": "Lights/NaveChandelier", "Vrema1": 0, "OBJTrue": "Story/KeyScare"}],
+     "children": [{"prefab": "monsters_ravens_takeoff", "name": "Ravens", "position": [-6, 4.2, 4.5], "rotation": [0, 180, 0]}]},
     {"name": "Lever", "position": [9.85, 1.2, 28.5], "scale": [0.12, 0.5, 0.12], "layer": "Interactable",
      "_comment": "The screen's lever on the vestry wall (VorotaOpen): the gate rises; the west door opens and the hound comes in.",
      "components": [mesh("Cube", (0.6, 0.1, 0.08, 1), emission=(0.2, 0.02, 0.0, 1)), {"type": "BoxCollider", "size": [4, 2, 4]},
@@ -140,8 +144,8 @@ story = [
     {"prefab": "battery_pickup", "name": "Battery", "position": [7, 0.81, 28.8],
      "_comment": "A battery on the vestry table.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
-    {"prefab": "monsters_ravens_sitting", "name": "Ravens", "position": [-6, 4.6, 2],
-     "_comment": "Two ravens on the bell tower's beam."},
+    {"prefab": "monsters_ravens_sitting", "name": "Ravens", "position": [0, 3.6, 22.5], "rotation": [0, 180, 0],
+     "_comment": "Two ravens on the screen's beam, watching the nave."},
     {"name": "Shard", "position": [0, 2.6, 31.78], "rotation": [0, 0, 18], "layer": "Interactable",
      "_comment": "The last shard of the mirror in its frame above the altar (PicapLewelWin): a tap darkens the screen, takes the shard "
                  "and ends the level.",
@@ -185,7 +189,7 @@ captions = {"name": "Captions",
                 ("The mirror came from our house. / Then it was brought here.", "Зеркало было из нашего дома. / Потом его принесли сюда."),
                 ("If any of it is left, / it is the way in.", "Если от него что-то осталось, / это и есть вход.")])]}
 
-hud = {"name": "HUD", "layer": "UI",
+hud = {"name": "HUD", "layer": "UI", "active": False, "_comment": "Hidden during the film; LevelIntroStart shows it with the player.",
        "children": [
            captions, messages,
            pair("Task", "HUD/Task", "Task: find what is left of the mirror", "Задача: найти то, что осталось от зеркала",
@@ -196,6 +200,37 @@ hud = {"name": "HUD", "layer": "UI",
                     "Часовня над склепом. Зеркало из нашего дома висело над её алтарём.\n"
                     "Алтарная решётка заперта; её рычаг в ризнице.\n"
                     "Ключ от ризницы — в колокольне.", {})]}
+
+# The intro film (LevelIntroStart): 4 s of a title on black, then the film camera's flight from the porch up
+# the nave to the empty frame above the altar; at 22.5 s the player and the HUD appear (FilmEnd clears the screen).
+def look(frm, to):
+    import math
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 1), round(math.degrees(math.atan2(dx, dz)), 1), 0]
+
+
+shots = [(0, (0, 1.7, 1.0), (0, 1.6, 10)), (6, (0, 2.2, 7), (0, 1.5, 20)), (12, (-3, 2.6, 15), (0, 2.2, 26)),
+         (18, (0, 2.0, 24.6), (0, 2.6, 31.8))]
+write_clip("level9_IntroFlight", 18, [
+    {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
+    {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
+
+film = {"name": "Film",
+        "_comment": "The intro film (LevelIntroStart): the title on black for 4 s, the flight up the nave, the player at 22.5 s.",
+        "components": [{"type": "LevelIntroStart", "PlayerOBJ": "Player", "PlayerNGUI": "HUD", "StartCamera": "Film/StartCamera",
+                        "NGUICamera": "Film/Titles", "CAMRUN": "level9_IntroFlight", "BLACK": "Film/Titles/Black",
+                        "Qest1": "Story/FilmEnd"}],
+        "children": [{"name": "StartCamera", "position": list(shots[0][1]), "rotation": look(shots[0][1], shots[0][2]),
+                      "components": [{"type": "Camera", "depth": 10, "fieldOfView": 55},
+                                     {"type": "Animation", "playAutomatically": False},
+                                     {"type": "NoiseAndScratches", "grainIntensityMin": 0.04, "grainIntensityMax": 0.1}]},
+                     {"name": "Titles", "layer": "UI", "children": [
+                         {"name": "Black", "components": [{"type": "UISprite", "texture": "black", "stretch": True, "depth": 26}],
+                          "children": [pair("Title", "Film/Titles/Black/Title", "Part three. The mirror", "Часть третья. Зеркало",
+                                            font=40, bold=True, size=(940, 80), offset=(0, 0), depth=27)]},
+                         pair("Caption", "Film/Titles/Caption", "The chapel above the crypt was never locked.",
+                              "Часовню над склепом никогда не запирали.", font=30, size=(940, 90), offset=(0, 250), depth=24)]}]}
+
 
 def quality():
     """Quality-dependent content (GlobalSettingsG on PlayerSetup): dust in the air from High up, a slow mist at Ultra."""
@@ -217,6 +252,16 @@ def setup():
     return s
 
 
+player = player_block((0, 0, 1.2), 0, on_tape="/Story/OnTape")
+player["active"] = False
+_setup = setup()
+player.setdefault("children", []).append(_setup)
+for c in _setup["components"]:
+    for k, v in list(c.items()):
+        if v == "PlayerSetup":
+            c[k] = "Player/PlayerSetup"
+_setup["_comment"] += " A child of the player here, since the player appears only after the film."
+
 objects = [
     {"name": "Fader", "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
     {"name": "LevelStart", "_comment": "Level 10 before the first frame.", "components": [{"type": "PrefLevel10"}]},
@@ -228,8 +273,7 @@ objects = [
      "children": [{"name": "Nave", "position": [0, 2, 14],
                    "components": [{"type": "AudioSource", "clip": "ambience_house", "loop": True, "volume": 0.4, "pitch": 0.7,
                                    "minDistance": 3, "maxDistance": 20}]}]},
-    player_block((0, 0, 1.2), 0, on_tape="/Story/OnTape"),
-    setup(), quality(),
+    player, quality(), film,
     {"name": "Level", "children": W.objects},
     {"name": "Furniture", "children": furniture},
     {"name": "Lights", "children": lights},
