@@ -73,9 +73,9 @@ TEST(EndShots, MaxAndAliceLeaveTheHouse) {
     PixelStats all = gfx::measure(img);
     EXPECT_GT(luma(all), 15) << "a grey dawn, not a black screen";
     EXPECT_GT(luma(gfx::measure(img, 470, 120, 340, 160)), 60) << "the house's front";
-    // Max (dark blue-grey) and Alice (warm) stand in the middle, in front of the pale wall.
-    EXPECT_GT(countPixels(img, Box{540, 260, 90, 180}, [](int r, int g, int b) { return b > r + 8 && r < 110; }), 2500) << "Max";
-    EXPECT_GT(countPixels(img, Box{630, 280, 70, 150}, [](int r, int g, int b) { return r > b + 25 && r > 110; }), 1500) << "Alice";
+    // Max (his coat blue-grey) and Alice (hers warm brown) walk down the path, in front of the pale wall.
+    EXPECT_GT(countPixels(img, Box{540, 260, 90, 180}, [](int r, int g, int b) { return b > r + 8 && r < 110; }), 1200) << "Max";
+    EXPECT_GT(countPixels(img, Box{630, 260, 70, 170}, [](int r, int g, int b) { return r > b + 15 && r > 60; }), 200) << "Alice";
 }
 
 // The epilogue's last moment, in Russian: the pale woman in the upstairs window, its glass cracked.

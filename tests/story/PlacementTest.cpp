@@ -32,18 +32,17 @@ const std::map<std::string, std::string> kByDesign = {
     {"FPS", "a demo frame-rate readout; the game's own is the engine's statistics, switched in the pause menu"},
 };
 
-// Built and waiting for the story scene that places them (the second act's levels "Level5".."Level8"
-// and what their story is to use). This list is meant to shrink to nothing.
+// Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "AIMuvi", "AIZvuk", "AttackElis", "AttackElis7", "BatteryStart", "BookSCRL8", "BreadCrumbsHelper", "CameraOFF",
-    "CameraONOF", "CreateSpidersOnKlick", "DATAPC", "DecalsAutoDestruct", "Detectors", "Doog1Anim", "DoorLevel5",
+    "AIMuvi", "AIZvuk", "BatteryStart", "BreadCrumbsHelper", "CameraOFF",
+    "CameraONOF", "CreateSpidersOnKlick", "DATAPC", "DecalsAutoDestruct", "Detectors", "Doog1Anim",
     "DoorOpLevel", "DoorOpenClose", "DoorOpenM_1", "EEE", "ElisCloseDoor", "EmailClose", "ExitGameV1", "ExiteDoor",
-    "Instante", "IntroLevel5", "Komnata1", "LoadLevelLite", "MMAnimL7", "MonstrDead",
-    "Okna", "PCQest", "PicapKniga", "PicapLevel5", "PlayerHealth", "Projectile", "QestDoor", "QestTrup", "ScrimerAnim",
-    "SelfDestroyTimer", "Sparks03", "StartLevel6", "Statuya_1",
+    "Instante", "Komnata1", "LoadLevelLite", "MonstrDead",
+    "Okna", "PCQest", "PicapKniga", "Projectile", "QestDoor", "QestTrup",
+    "Sparks03", "Statuya_1",
     "StekloB", "Teleport", "Test", "screen_on_off", "screen_trigger_on",
-    "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "Zapiska6", "DS", "DS1", "DSAvto", "DSAvto1",
-    "DVTest", "DVTriggerNOT", "DVTriggerProsto",
+    "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "DS", "DS1", "DSAvto", "DSAvto1",
+    "DVTest", "DVTriggerNOT", "DVTriggerProsto", "SkeletonRagdoll",
 };
 
 json readJson(const fs::path& p) {

@@ -22,9 +22,9 @@ house = [
     box("SideWallE", (6, 2.9, 15), (0.3, 5.8, 10), (0.4, 0.38, 0.35, 1), "intro_plaster", (5, 3), layer="Walls"),
     box("Roof", (0, 6.4, 15), (13, 0.4, 11), (0.2, 0.17, 0.16, 1), "intro_wood", (6, 5), layer="Walls"),
     box("Gable", (0, 7.2, 10.05), (8, 1.6, 0.25), (0.22, 0.18, 0.16, 1), "intro_wood", (4, 1), layer="Walls"),
-    box("FrontDoor", (0, 1.05, 9.82), (1.1, 2.1, 0.08), (0.32, 0.24, 0.19, 1), "intro_wood", (1, 2),
+    box("FrontDoor", (-0.95, 1.05, 9.3), (0.08, 2.1, 1.1), (0.32, 0.24, 0.19, 1), "intro_wood", (1, 2),
         comment="The front door that slammed behind Max that night; it stands open now."),
-    box("DoorDark", (0, 1.05, 9.9), (1.1, 2.1, 0.02), (0.02, 0.02, 0.02, 1), collider=False),
+    box("DoorDark", (0, 1.05, 9.83), (1.1, 2.1, 0.02), (0.02, 0.02, 0.02, 1), collider=False),
     box("Step", (0, 0.1, 9.4), (2.2, 0.2, 0.8), (0.38, 0.37, 0.35, 1), "intro_plaster", (1, 0.4)),
 ]
 for i, (x, y) in enumerate([(-3.6, 1.6), (3.6, 1.6), (-3.6, 4.4), (3.6, 4.4), (0, 4.4)]):
@@ -71,28 +71,30 @@ write_clip("end_Flight", 52, [
     {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
     {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
 write_clip("end_MaxWalk", 52, [
-    {"property": "position", "keys": [{"t": 0, "v": [-0.35, 0, 10.4]}, {"t": 18, "v": [-0.35, 0, 10.4]},
+    {"property": "position", "keys": [{"t": 0, "v": [-0.35, 0, 11.6]}, {"t": 16.5, "v": [-0.35, 0, 11.6]},
                                       {"t": 30, "v": [-0.35, 0, 1.0]}, {"t": 38, "v": [-0.35, 0, -3.0]},
                                       {"t": 52, "v": [-9.0, 0, -6.5]}]},
     {"property": "rotation", "keys": [{"t": 0, "v": [0, 180, 0]}, {"t": 36, "v": [0, 180, 0]},
                                       {"t": 39, "v": [0, 250, 0]}, {"t": 52, "v": [0, 250, 0]}]}])
 write_clip("end_AliceWalk", 52, [
-    {"property": "position", "keys": [{"t": 0, "v": [0.35, 0, 10.6]}, {"t": 18.6, "v": [0.35, 0, 10.6]},
+    {"property": "position", "keys": [{"t": 0, "v": [0.35, 0, 11.8]}, {"t": 17.1, "v": [0.35, 0, 11.8]},
                                       {"t": 30.6, "v": [0.35, 0, 1.2]}, {"t": 38.6, "v": [0.3, 0, -3.3]},
                                       {"t": 52, "v": [-8.4, 0, -7.0]}]},
     {"property": "rotation", "keys": [{"t": 0, "v": [0, 180, 0]}, {"t": 36.6, "v": [0, 180, 0]},
                                       {"t": 39.6, "v": [0, 250, 0]}, {"t": 52, "v": [0, 250, 0]}]}])
 
 
-def walker(name, clip, pos, color, height):
-    f = figure(name, pos, yaw=180, color=color, eyes=(0.05, 0.05, 0.05, 1), height=height)
-    f["components"] = [{"type": "Animation", "clip": clip}]
-    return f
+def walker(name, clip, start, color):
+    """A person of the film: the generated humanoid walking (its own clip) along the film's path (the parent's)."""
+    return {"name": name, "position": list(start), "rotation": [0, 180, 0],
+            "components": [{"type": "Animation", "clip": clip}],
+            "children": [{"name": "Figure", "components": [{"type": "SkinnedMeshRenderer", "mesh": "humanoid", "color": list(color)},
+                                                           {"type": "Animation", "clip": "humanoid#Walk", "wrapMode": "loop"}]}]}
 
 
 actors = [
-    walker("Max", "end_MaxWalk", (-0.35, 0, 10.4), (0.22, 0.24, 0.28, 1), 1.8),
-    walker("Alice", "end_AliceWalk", (0.35, 0, 10.6), (0.55, 0.42, 0.38, 1), 1.62),
+    walker("Max", "end_MaxWalk", (-0.35, 0, 11.6), (0.8, 0.82, 0.9, 1)),
+    dict(walker("Alice", "end_AliceWalk", (0.35, 0, 11.8), (1.0, 0.72, 0.62, 1)), scale=[0.93, 0.93, 0.93]),
 ]
 
 CAP = dict(font=30, size=(940, 110), offset=(0, 250))

@@ -156,7 +156,7 @@ captions = {"name": "Captions",
                               offset=(0, 190)) for i, (e, r) in enumerate([
                 ("The shard showed me this place.", "Осколок показал мне это место."),
                 ("The shard shows a grave, / outside the row, with no name.", "Осколок показывает могилу / вне ряда, без имени."),
-                ("Whoever she was, she is buried here.", "Кем бы она ни была, она похоронена здесь."),
+                ("Vera Orlova is buried here, / not in the lodge's pond.", "Вера Орлова похоронена здесь, / а не в пруду у сторожки."),
                 ("The dawn is an hour away.", "До рассвета час.")])]}
 
 hud = {"name": "HUD", "layer": "UI", "active": False, "_comment": "Hidden during the film; StarLevel shows it with the player.",

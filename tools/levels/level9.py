@@ -184,8 +184,8 @@ captions = {"name": "Captions",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
                               offset=(0, 190)) for i, (e, r) in enumerate([
-                ("October 15th, 4:30 am. / The chapel above the crypt.", "15 октября, 4:30. / Часовня над склепом."),
-                ("She took Alice into the mirror.", "Она увела Алису в зеркало."),
+                ("October 15th, 4:30 am. / Back at the chapel above the crypt.", "15 октября, 4:30. / Снова часовня над склепом."),
+                ("Vera Orlova has taken Alice into a mirror.", "Вера Орлова увела Алису в зеркало."),
                 ("The mirror came from our house. / Then it was brought here.", "Зеркало было из нашего дома. / Потом его принесли сюда."),
                 ("If any of it is left, / it is the way in.", "Если от него что-то осталось, / это и есть вход.")])]}
 
@@ -228,8 +228,8 @@ film = {"name": "Film",
                          {"name": "Black", "components": [{"type": "UISprite", "texture": "black", "stretch": True, "depth": 26}],
                           "children": [pair("Title", "Film/Titles/Black/Title", "Part three. The mirror", "Часть третья. Зеркало",
                                             font=40, bold=True, size=(940, 80), offset=(0, 0), depth=27)]},
-                         pair("Caption", "Film/Titles/Caption", "The chapel above the crypt was never locked.",
-                              "Часовню над склепом никогда не запирали.", font=30, size=(940, 90), offset=(0, 250), depth=24)]}]}
+                         pair("Caption", "Film/Titles/Caption", "The square let me go. The chapel's door was open.",
+                              "Площадь отпустила меня. Дверь часовни была открыта.", font=30, size=(940, 90), offset=(0, 250), depth=24)]}]}
 
 
 def quality():
