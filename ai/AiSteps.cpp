@@ -244,7 +244,19 @@ Object* fireProjectile(Object& shooter, const Shot& s) {
 // [SECTION] look-ups -----------------------------------------------------------------------------
 Component* behaviourOf(Object* o, const char* typeName) {
     if (!o) return nullptr;
-    const TypeInfo* t = Registry::get().find(typeName);
+    // The names are the callers' literals: each is looked up by name once, not on every frame
+    // (a look-up by name builds a key, and an enemy asks about its opponent every frame).
+    struct Known { const char* name; const TypeInfo* type; };
+    static Known known[8];
+    static int count = 0;
+    const TypeInfo* t = nullptr;
+    int i = 0;
+    while (i < count && known[i].name != typeName) ++i;
+    if (i < count) t = known[i].type;
+    else {
+        t = Registry::get().find(typeName);
+        if (count < 8) known[count++] = {typeName, t};
+    }
     return t ? o->get(*t) : nullptr;
 }
 
