@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ScriptReader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
@@ -20,8 +21,6 @@ namespace nr {
 
 namespace fs = std::filesystem;
 
-static constexpr size_t kMaxScriptBytes = 4u << 20;
-static constexpr size_t kMaxLineWords = 64;
 // One command runs at most this many frames (over 9 hours of game at 60 frames a second), so a
 // mistyped count cannot hang a test run.
 static constexpr long long kMaxFramesPerCommand = 2000000;
@@ -46,50 +45,6 @@ ScenarioRunner::~ScenarioRunner() {
         fs::remove(tempPrefs_, ec);
         fs::remove(tempPrefs_ + ".lock", ec);
     }
-}
-
-// [SECTION] parsing --------------------------------------------------------------------------------
-bool ScenarioRunner::parse(const std::string& text, std::vector<Line>& out) {
-    std::istringstream in(text);
-    std::string raw;
-    int n = 0;
-    bool ok = true;
-    while (std::getline(in, raw)) {
-        ++n;
-        Line l{n, {}};
-        std::string cur;
-        bool quoted = false, inWord = false;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            char c = raw[i];
-            if (quoted) {
-                if (c == '"') quoted = false;
-                else if (c == '\\' && i + 1 < raw.size()) cur += raw[++i];
-                else cur += c;
-                continue;
-            }
-            if (c == '#') break;
-            if (c == '"') { quoted = true; inWord = true; continue; }
-            if (c == ' ' || c == '\t' || c == '\r') {
-                if (inWord) { l.words.push_back(cur); cur.clear(); inWord = false; }
-                continue;
-            }
-            cur += c;
-            inWord = true;
-        }
-        if (quoted) {
-            out_ << label_ << ":" << n << ": a quoted text is not closed\n";
-            ok = false;
-            continue;
-        }
-        if (inWord) l.words.push_back(cur);
-        if (l.words.size() > kMaxLineWords) {
-            out_ << label_ << ":" << n << ": too many words on one line\n";
-            ok = false;
-            continue;
-        }
-        if (!l.words.empty()) out.push_back(std::move(l));
-    }
-    return ok;
 }
 
 // [SECTION] running --------------------------------------------------------------------------------
@@ -249,8 +204,10 @@ struct ScenarioRunner::Args {
     long long integer(size_t i, long long lo, long long hi) const {
         double d;
         if (!readNumber(text(i), d) || d != std::floor(d)) throw BadArgument{"\"" + text(i) + "\" is not a whole number"};
-        if (d < double(lo) || d > double(hi)) throw BadArgument{nr::format("{} is outside {} .. {}", text(i), lo, hi)};
-        return (long long)d;
+        // double(hi) may round up past hi (LLONG_MAX becomes 2^63): the cast is checked on its own.
+        if (d < double(lo) || d > double(hi) || !(d > -0x1p63 && d < 0x1p63))
+            throw BadArgument{nr::format("{} is outside {} .. {}", text(i), lo, hi)};
+        return std::clamp((long long)d, lo, hi);
     }
     bool flag(size_t i) const {
         bool b;
@@ -562,14 +519,14 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     label_ = label;
     result_ = {};
     stopped_ = false;
-    std::vector<Line> lines;
-    if (text.size() > kMaxScriptBytes || !parse(text, lines)) {
-        if (text.size() > kMaxScriptBytes) out_ << label << ": the script is larger than 4 MiB\n";
+    ScriptText script = readScript(text, label);
+    if (!script.ok()) {
+        for (const std::string& e : script.errors) out_ << e << "\n";
         result_.parseError = true;
         result_.failed++;
         return result_;
     }
-    for (auto& l : lines) {
+    for (auto& l : script.lines) {
         if (!exec(l)) {
             out_ << label << ":" << l.number << ": stopped here\n";
             break;

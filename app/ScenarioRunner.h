@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptReader.h"
 #include "engine/Engine.h"
 #include "engine/core/Value.h"
 
@@ -38,14 +39,13 @@ public:
     ScenarioResult runText(const std::string& text, const std::string& label);
     Engine* engine() { return engine_.get(); }
 
-    struct Line { int number; std::vector<std::string> words; };
+    using Line = ScriptLine;
 
 private:
     struct Args;
     struct Command;
     static const std::vector<Command>& commands();
     static int keyArgument(const Args& a);
-    bool parse(const std::string& text, std::vector<Line>& out);
     bool exec(const Line& l);
     void storeEdited();
     void dump();

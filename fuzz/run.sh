@@ -14,6 +14,7 @@ case $target in
   scene) seeds+=("$here/../data/scenes") ;;
   prefab) seeds+=("$here/../data/prefabs") ;;
   clip) seeds+=("$here/../data/clips") ;;
+  scenario) seeds+=("$here/../tests/scenarios") ;;
 esac
 exec "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -artifact_prefix="$build/" -print_final_stats=1 "$@" "$work" "${seeds[@]}"

@@ -14,6 +14,7 @@
 // and the class declares itself with NR_TYPE(FadeInOut) in its body. Field kinds follow the member
 // types; defaults are the members' initial values (the one place defaults live).
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -346,6 +347,14 @@ template <class Row> struct FamilyKind {
 
 namespace reg {
 
+// Every row of one row type, in static storage whose elements never move (a deque only appends):
+// a kind points at its row for the process's life, and the rows are freed at exit with the rest,
+// so a leak checker sees nothing held.
+template <class Row> std::deque<Row>& familyRows() {
+    static std::deque<Row> rows;
+    return rows;
+}
+
 template <class Base, class Row, class B = Behaviour>
 bool registerFamily(std::vector<FamilyKind<Row>> kinds) {
     static_assert(!std::is_abstract_v<Base>, "NR_FAMILY: the family's class is made for every kind; it cannot be abstract");
@@ -358,7 +367,7 @@ bool registerFamily(std::vector<FamilyKind<Row>> kinds) {
             t.isBehaviour = true;
             t.hooks = hookBits<Base, B>();
         }
-        t.row = new Row(std::move(k.row));  // lives as long as the registry
+        t.row = &familyRows<Row>().emplace_back(std::move(k.row));
         t.rowType = &rowKey<Row>;
         addType(std::move(t), std::move(k.entries));
     }

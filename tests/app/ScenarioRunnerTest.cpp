@@ -87,12 +87,47 @@ TEST_F(RunnerTest, BadCommandsAreFailuresNotCrashes) {
         {"start\nkey-down 99999\n", "99999 is outside 0 .. 511"},
         {"start\ntimescale -1\n", "-1 is outside 0 .. 100"},
         {"start\nset-active Launcher maybe\n", "\"maybe\" is not yes or no"},
+        // Numbers far beyond any range fail as any bad word does, before a conversion could overflow.
+        {"start\nframes 1e30\n", "more than 2000000 frames"},
+        {"start\nframes -1e30\n", "is outside 0 .. 2000000"},
+        {"start\nadvance 1e300\n", "more than 2000000 frames"},
+        {"start\nadvance -1e300\n", "is outside 0"},
+        {"prefs set-int Level 1e20\n", "1e20 is outside"},
+        {"prefs set-int Level -1e300\n", "-1e300 is outside"},
+        {"prefs set-int Level 1e400\n", "\"1e400\" is not a whole number"},
+        {"prefs set-float Level -1e39\n", "-1e39 is outside"},
+        {"start\nmove Launcher 1e39 0 0\n", "1e39 is outside"},
+        {"start\nmove Launcher 0 0 -1e300\n", "-1e300 is outside"},
+        {"start\nmove Launcher nan 0 0\n", "\"nan\" is not a number"},
+        {"start\ndisplay 1280 1e300\n", "1e300 is outside 1 .. 16384"},
+        {"start\nkey-down 1e30\n", "1e30 is outside 0 .. 511"},
+        {"start\nexpect quality 1e19\n", "1e19 is outside 0 .. 5"},
+        {"start\nexpect resolution 1e300 720\n", "1e300 is outside 1 .. 16384"},
+        {"start\ntimescale 1e39\n", "1e39 is outside 0 .. 100"},
+        {"start\nuntil-scene Start -1e300\n", "is outside 0"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
         EXPECT_GE(r.failed, 1) << c.script;
         EXPECT_NE(out.str().find(c.says), std::string::npos) << c.script << "\n" << out.str();
     }
+}
+
+// The reader alone, as tools and the fuzz target use it: no game is started.
+TEST(ScriptReader, LinesOfWordsAndEveryUnreadableLineNamed) {
+    ScriptText s = readScript("start \"Load 7\"  # the film\n\n\texpect log \"say \\\"hi\\\"\"\r\n"
+                              "expect log \"open\n",
+                              "s.nrs");
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0].number, 1);
+    EXPECT_EQ(s.lines[0].words, (std::vector<std::string>{"start", "Load 7"}));
+    EXPECT_EQ(s.lines[1].number, 3);
+    EXPECT_EQ(s.lines[1].words, (std::vector<std::string>{"expect", "log", "say \"hi\""}));
+    EXPECT_EQ(s.errors, (std::vector<std::string>{"s.nrs:4: a quoted text is not closed"}));
+    std::string many;
+    for (int i = 0; i < 65; ++i) many += "w ";
+    EXPECT_EQ(readScript("start\n" + many + "\n", "m.nrs").errors, (std::vector<std::string>{"m.nrs:2: too many words on one line"}));
+    EXPECT_FALSE(readScript(std::string(kMaxScriptBytes + 1, '#'), "big.nrs").ok());
 }
 
 TEST_F(RunnerTest, SharedSlotsReadThroughTheRegistry) {
