@@ -57,7 +57,7 @@ void dispatchEvents(Component& owner, const AnimationPlayer& player, std::vector
     static thread_local std::vector<FiredEvent> batch;
     const size_t base = batch.size();  // handlers can nest through other players' advances
     batch.insert(batch.end(), player.firedEvents().begin(), player.firedEvents().end());
-    Object* obj = owner.gameObject();
+    Object* obj = &owner.object();
     const Handle self = owner.handle();
     for (size_t i = base; i < batch.size(); ++i) {
         if (!HandleTable::lookup(self) || owner.isDestroyed()) break;

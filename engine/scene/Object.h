@@ -23,6 +23,11 @@ namespace detail {
 template <class T> concept registeredSelf = requires { typename T::NrSelf; } && std::is_same_v<typename T::NrSelf, T>;
 }  // namespace detail
 
+// The scene loader and the registry's base "enabled" field set the raw flags of objects and
+// components that are not live yet, without the hooks setActive()/setEnabled() run
+// (engine/scene/LoaderAccess.h; game code has no use for it).
+struct LoaderAccess;
+
 // [SECTION] Component ------------------------------------------------------------------------------
 class Component {
 public:
@@ -32,7 +37,6 @@ public:
     Component& operator=(const Component&) = delete;
 
     Object& object() const { return *object_; }
-    Object* gameObject() const { return object_; }
     const TypeInfo& type() const { return *type_; }
     Handle handle() const { return handle_; }
 
@@ -76,6 +80,7 @@ private:
     friend class Object;
     friend class Scene;
     friend class Engine;
+    friend struct LoaderAccess;
     void activate();    // becomes active in hierarchy and enabled
     void deactivate();  // stops being so
 
@@ -86,10 +91,6 @@ private:
     bool awoken_ = false;
     bool live_ = false;
     bool destroyed_ = false;
-
-public:
-    // The loader and the inspector reach the raw flag; game code uses setEnabled().
-    bool& enabledFlagForLoader() { return enabled_; }
 };
 
 // [SECTION] Object ---------------------------------------------------------------------------------
@@ -115,7 +116,6 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
     bool isDestroyed() const { return destroyed_; }
-    bool& activeSelfForLoader() { return activeSelf_; }  // before the scene is live
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
@@ -199,6 +199,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend struct LoaderAccess;
     void refreshActive(bool parentActive);
     void detachFromParent();
     void poseChanged() {

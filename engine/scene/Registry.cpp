@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/LoaderAccess.h"
 
 namespace nr {
 
@@ -23,7 +24,7 @@ struct ComponentBaseRegistration {
         FieldInfo enabled;
         enabled.name = "enabled";
         enabled.kind = FieldKind::Bool;
-        enabled.access = [](Component* c) -> void* { return &c->enabledFlagForLoader(); };
+        enabled.access = [](Component* c) -> void* { return &LoaderAccess::enabledFlag(*c); };
         t.fields.push_back(enabled);
         Registry::get().add(std::move(t));
     }

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/LoaderAccess.h"
 
 #include <cfloat>
 #include <cmath>
@@ -415,7 +416,7 @@ struct Builder {
             else error(file, where + "/layer", "\"layer\" must be 0..31 or a layer name, got " + it->dump());
         }
         if (auto it = j.find("active"); it != j.end()) {
-            if (it->is_boolean()) o->activeSelfForLoader() = it->get<bool>();
+            if (it->is_boolean()) LoaderAccess::setActiveSelf(*o, it->get<bool>());
             else error(file, where + "/active", "\"active\" must be true or false");
         }
     }
@@ -513,7 +514,7 @@ struct Builder {
             }
             for (auto& [tn, fields] : comps.items()) {
                 if (tn == "active" && fields.is_boolean()) {
-                    target->activeSelfForLoader() = fields.get<bool>();
+                    LoaderAccess::setActiveSelf(*target, fields.get<bool>());
                     continue;
                 }
                 const TypeInfo* t = Registry::get().find(tn);
