@@ -8,63 +8,17 @@
 #include <sstream>
 #include <string>
 
-#include "RenderTestUtil.h"
+#include "StoryShots.h"
 #include "app/ScenarioRunner.h"
 #include "engine/platform/Screenshot.h"
 
 namespace nr {
 namespace {
 
-using gfx::Image;
-using gfx::PixelStats;
+using namespace storyshots;
 
-struct Box {
-    int x, y, w, h;
-};
-
-double luma(const PixelStats& s) { return 0.2126 * s.r + 0.7152 * s.g + 0.0722 * s.b; }
-
-template <class F>
-int countPixels(const Image& img, Box b, F pass) {
-    int n = 0;
-    for (int y = std::max(0, b.y); y < std::min(img.height, b.y + b.h); ++y)
-        for (int x = std::max(0, b.x); x < std::min(img.width, b.x + b.w); ++x) {
-            const std::uint8_t* p = img.pixel(x, y);
-            if (pass(p[0], p[1], p[2])) ++n;
-        }
-    return n;
-}
-
-bool bright(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b > 180; }
-bool dark(int r, int g, int b) { return 0.2126 * r + 0.7152 * g + 0.0722 * b < 70; }
-
-// Plays `script` against the shipped data and returns the frame at game time `at`.
 Image shoot(const std::string& name, float at, const std::string& script, int width = 1280, int height = 720) {
-    ScreenshotOptions so;
-    so.width = width;
-    so.height = height;
-    so.path = gfx::testing::outDir() + "/" + name + ".png";
-    so.at = at;
-    so.offscreen = true;
-    so.dataDir = std::string(NR_SOURCE_DIR) + "/data";
-    std::string err;
-    auto session = ScreenshotSession::create(so, &err);
-    EXPECT_NE(session, nullptr) << err;
-    if (!session) return {};
-    RunnerOptions opt;
-    opt.dataRoots = {so.dataDir};
-    opt.displayWidth = width;
-    opt.displayHeight = height;
-    opt.afterFrame = [&session](Engine& e) { session->afterFrame(e); };
-    std::ostringstream log;
-    ScenarioRunner runner(opt, log);
-    ScenarioResult r = runner.runText(script, name);
-    EXPECT_EQ(r.failed, 0) << log.str();
-    EXPECT_FALSE(r.parseError) << log.str();
-    EXPECT_TRUE(session->written()) << name << ": " << session->error();
-    Image img;
-    EXPECT_TRUE(gfx::loadImageFile(so.path, img, &err)) << err;
-    return img;
+    return shootScene(name, at, script, width, height);
 }
 
 // After the film, the captions and the task: the lodge across the yard, its door lamp lit.

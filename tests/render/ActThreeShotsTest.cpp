@@ -9,62 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "RenderTestUtil.h"
+#include "StoryShots.h"
 #include "app/ScenarioRunner.h"
 #include "engine/platform/Screenshot.h"
 
 namespace nr {
 namespace {
 
-using gfx::Image;
-using gfx::PixelStats;
+using namespace storyshots;
 
 constexpr int kW = 1280, kH = 590;  // a phone held sideways (19.5:9)
 
-struct Box {
-    int x, y, w, h;
-};
-
-double luma(const PixelStats& s) { return 0.2126 * s.r + 0.7152 * s.g + 0.0722 * s.b; }
-
-template <class F>
-int countPixels(const Image& img, Box b, F pass) {
-    int n = 0;
-    for (int y = std::max(0, b.y); y < std::min(img.height, b.y + b.h); ++y)
-        for (int x = std::max(0, b.x); x < std::min(img.width, b.x + b.w); ++x) {
-            const std::uint8_t* p = img.pixel(x, y);
-            if (pass(p[0], p[1], p[2])) ++n;
-        }
-    return n;
-}
-
-Image shoot(const std::string& name, float at, const std::string& script) {
-    ScreenshotOptions so;
-    so.width = kW;
-    so.height = kH;
-    so.path = gfx::testing::outDir() + "/" + name + ".png";
-    so.at = at;
-    so.offscreen = true;
-    so.dataDir = std::string(NR_SOURCE_DIR) + "/data";
-    std::string err;
-    auto session = ScreenshotSession::create(so, &err);
-    EXPECT_NE(session, nullptr) << err;
-    if (!session) return {};
-    RunnerOptions opt;
-    opt.dataRoots = {so.dataDir};
-    opt.displayWidth = kW;
-    opt.displayHeight = kH;
-    opt.afterFrame = [&session](Engine& e) { session->afterFrame(e); };
-    std::ostringstream log;
-    ScenarioRunner runner(opt, log);
-    ScenarioResult r = runner.runText(script, name);
-    EXPECT_EQ(r.failed, 0) << log.str();
-    EXPECT_FALSE(r.parseError) << log.str();
-    EXPECT_TRUE(session->written()) << name << ": " << session->error();
-    Image img;
-    EXPECT_TRUE(gfx::loadImageFile(so.path, img, &err)) << err;
-    return img;
-}
+Image shoot(const std::string& name, float at, const std::string& script) { return shootScene(name, at, script, kW, kH); }
 
 // The epilogue at 30 s: the house at dawn, Max and Alice on the path between the gate posts.
 TEST(EndShots, MaxAndAliceLeaveTheHouse) {
