@@ -34,15 +34,18 @@ TEST(Level5Shots, TheNaveAfterTheFilm) {
         << "the pale shape by the east pews, against the dark between them";
 }
 
-// Note 6 read in Russian: Alice's page written over the tower room, apart from the caption.
+// Note 6 read in Russian: Alice's page at the messages' place above the middle, under the caption,
+// clear of the move stick, the run button and the record button.
 TEST(Level5Shots, AlicesNoteInRussian) {
     Image img = shoot("level5_note_ru", 22.4,
                       "prefs set-int NewLeng 1\nstart Level5\nadvance 21.5\nmove Player -8 0 6.5\nframes 3\ntap Story/Note6\n"
                       "advance 1\nexpect active HUD/Messages/Note6Read/RU yes\n");
     ASSERT_FALSE(img.empty());
-    EXPECT_GT(countPixels(img, Box{170, 125, 860, 75}, bright), 2500) << "the note's three lines";
-    EXPECT_GT(countPixels(img, Box{380, 395, 440, 35}, bright), 500) << "the caption below it";
-    EXPECT_LT(countPixels(img, Box{170, 215, 860, 150}, bright), 50) << "nothing written between them";
+    EXPECT_GT(countPixels(img, Box{395, 190, 410, 100}, bright), 2500) << "the note's lines";
+    EXPECT_GT(countPixels(img, Box{380, 128, 440, 30}, bright), 500) << "the caption above it";
+    EXPECT_LT(countPixels(img, Box{170, 300, 860, 100}, bright), 50) << "nothing written below them";
+    EXPECT_LT(countPixels(img, Box{240, 190, 130, 100}, bright) + countPixels(img, Box{830, 190, 130, 100}, bright), 50)
+        << "the note wrapped narrow, away from the record button";
 }
 
 // Alice's tape: the sacristy seen from its corner, Alice standing in it, and no controls over the film.
@@ -120,14 +123,14 @@ TEST(Level7Shots, HerAttackBeforeTheMirror) {
     EXPECT_GT(gfx::measure(img, 150, 100, 300, 60).lumaStdDev, 20) << "the noise over the picture";
 }
 
-// Grandfather's book read, in Russian: its three lines over the reading room, apart from the caption.
+// Grandfather's book read, in Russian: its lines at the messages' place, under the caption.
 TEST(Level8Shots, GrandfathersBookInRussian) {
     Image img = shoot("level8_book_ru", 8.9,
                       "prefs set-int NewLeng 1\nstart Level8\nadvance 8\nset-active AI off\nmove Player -1.5 0 15\nframes 3\n"
                       "tap Story/Book\nadvance 1\nexpect active HUD/Messages/BookRead/RU yes\nexpect active HUD/BookEntry/RU yes\n");
     ASSERT_FALSE(img.empty());
-    EXPECT_GT(countPixels(img, Box{170, 130, 860, 70}, bright), 2500) << "the book's three lines";
-    EXPECT_LT(countPixels(img, Box{170, 230, 860, 120}, bright), 50) << "nothing written below them";
+    EXPECT_GT(countPixels(img, Box{395, 185, 410, 110}, bright), 2500) << "the book's lines";
+    EXPECT_LT(countPixels(img, Box{170, 310, 860, 100}, bright), 50) << "nothing written below them";
 }
 
 // The closing film: the pack gathered on the square before the library's lit windows, no controls over it.

@@ -88,6 +88,19 @@ const std::vector<Moment>& moments() {
         {"level3_captions", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {}},
         {"level4_film", "Level4", {{"CON", 1}, {"Level", 5}}, 3, {}},
         {"level4_captions", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Messages/Note5Read"}},
+        // The second act: the same for Levels 5 to 8 (their films' captions, the opening captions
+        // with the task, the long notes, Alice's PLAY button).
+        {"level5_film", "Level5", {{"CON", 1}, {"Level", 6}}, 3, {}},
+        {"level5_captions", "Level5", {{"CON", 1}, {"Level", 6}}, 20.5f, {}},
+        {"level5_message", "Level5", {{"CON", 1}, {"Level", 6}}, 26, {"+HUD/Messages/Note6Read"}},
+        {"level5_play", "Level5", {{"CON", 1}, {"Level", 6}}, 20.5f, {"+HUD/Play"}},
+        {"level6_film", "Level6", {{"CON", 1}, {"Level", 7}}, 3, {}},
+        {"level6_captions", "Level6", {{"CON", 1}, {"Level", 7}}, 26, {}},
+        {"level7_film", "Level7", {{"CON", 1}, {"Level", 8}}, 2, {}},
+        {"level7_captions", "Level7", {{"CON", 1}, {"Level", 8}}, 9, {"+HUD/Messages/Battery"}},
+        {"level8_film", "Level8", {{"CON", 1}, {"Level", 9}}, 2, {}},
+        {"level8_captions", "Level8", {{"CON", 1}, {"Level", 9}}, 9, {}},
+        {"level8_message", "Level8", {{"CON", 1}, {"Level", 9}}, 12, {"+HUD/Messages/BookRead", "+HUD/BookEntry"}},
     };
     return all;
 }

@@ -6,6 +6,9 @@ Run it after changing the layout: python3 tools/levels/level5.py
 import math
 
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 H = 4.5
 W = Walls("K", wall_tex="intro_plaster", wall_color=(0.58, 0.56, 0.52, 1))
@@ -109,7 +112,7 @@ film = {"name": "Film",
                      figure("Max", (0, 0, 2.4), color=(0.22, 0.24, 0.28, 1), eyes=(0.1, 0.08, 0.07, 1),
                             comment="Max by the trapdoor, in the film."),
                      pair("Caption", "Film/Caption", "October 15th, 4:40 am. The chapel.",
-                          "15 октября, 4:40. Часовня.", font=30, offset=(0, 250), bold=True,
+                          "15 октября, 4:40. Часовня.", font=30, offset=(0, -230), bold=True,
                           extra=[{"type": "Sparks05", "Vrema": 9, "OBJFalse": "Film/Caption", "Vrema1": 0, "OBJTrue": "Film/Caption"}])]}
 film["children"][2]["layer"] = "UI"
 
@@ -200,12 +203,13 @@ messages = {"name": "Messages", "children": [
     message("Note6Read", M + "Note6Read",
             "Alice, October 6th: \"She came to me at the mirror and said Grandfather is still with her.\nShe left a tape for me in the sacristy. If I watch it, she will let him go. Max, don't follow me.\"",
             "Алиса, 6 октября: «Она пришла ко мне в зеркале и сказала, что дед всё ещё у неё.\nОна оставила мне плёнку в ризнице. Если я её посмотрю, она его отпустит. Макс, не иди за мной».",
-            seconds=11, size=(1150, 110), offset=(0, -140)),
+            seconds=11),
 ]}
 
 play = {"name": "Play", "active": False, "layer": "UI",
-        "_comment": "Cnopka: the camcorder's PLAY button on screen, shown by the pickup; it plays Alice's tape (Ending).",
-        "components": [{"type": "UIButton", "offset": [0, -120], "size": [300, 110], "color": [0.55, 0.08, 0.06, 0.9], "depth": 26,
+        "_comment": "Cnopka: the camcorder's PLAY button on screen, shown by the pickup, low between the move stick and the run button, "
+                    "its label on it; it plays Alice's tape (Ending).",
+        "components": [{"type": "UIButton", "offset": [0, 200], "size": [300, 110], "color": [0.55, 0.08, 0.06, 0.9], "depth": 26,
                         "onClick": [{"target": "HUD/Play", "op": "Show"}, {"target": "HUD/Play/HideControls", "op": "Hide"},
                                     {"target": "HUD/Play/HideOverlay", "op": "Hide"}, {"target": "HUD/Play/HideHud", "op": "Hide"}]},
                        {"type": "ShowHide", "target": "Story/Ending"},
@@ -213,15 +217,15 @@ play = {"name": "Play", "active": False, "layer": "UI",
         "children": [{"name": "HideHud", "components": [{"type": "ShowHide", "target": "HUD"}]},
                      {"name": "HideControls", "components": [{"type": "ShowHide", "target": "Player/NGUI"}]},
                      {"name": "HideOverlay", "components": [{"type": "ShowHide", "target": "Player/CineCamera/Overlay"}]},
-                     {"name": "ENG", "components": [label("PLAY ▶", size=(300, 110), font=36, offset=(0, -120), depth=27, bold=True)]},
-                     {"name": "RU", "active": False, "components": [label("ВОСПР. ▶", size=(300, 110), font=36, offset=(0, -120), depth=27, bold=True)]}]}
+                     {"name": "ENG", "components": [label("PLAY ▶", size=(300, 110), font=36, offset=(0, 0), depth=27, bold=True)]},
+                     {"name": "RU", "active": False, "components": [label("ВОСПР. ▶", size=(300, 110), font=36, offset=(0, 0), depth=27, bold=True)]}]}
 
 captions = {"name": "Captions",
             "_comment": "The captions once the player appears, one at a time (they start with HUD).",
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("I came to on the chapel floor. The trapdoor is shut.", "Я очнулся на полу часовни. Люк закрыт."),
                 ("She let me go. Why?", "Она меня отпустила. Зачем?"),
                 ("Alice was here. Her things are on the pews.", "Алиса была здесь. Её вещи на скамьях."),

@@ -6,6 +6,9 @@ Run it after changing the layout: python3 tools/levels/level6.py
 import math
 
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 W = Walls("G", wall_tex="intro_planks", wall_color=(0.4, 0.32, 0.25, 1))
 
@@ -97,7 +100,7 @@ film = {"name": "Film",
                      figure("Max", (0, 0, 1.2), color=(0.22, 0.24, 0.28, 1), eyes=(0.1, 0.08, 0.07, 1),
                             comment="Max at the sacristy's back door, in the film."),
                      pair("Caption", "Film/Caption", "October 15th, 5:20 am. The churchyard.",
-                          "15 октября, 5:20. Кладбище.", font=30, offset=(0, 250), bold=True,
+                          "15 октября, 5:20. Кладбище.", font=30, offset=(0, -230), bold=True,
                           extra=[{"type": "Sparks05", "Vrema": 9, "OBJFalse": "Film/Caption", "Vrema1": 0, "OBJTrue": "Film/Caption"}])]}
 film["children"][2]["layer"] = "UI"
 
@@ -188,7 +191,7 @@ captions = {"name": "Captions",
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("The sacristy's back door let me out into the churchyard.", "Задняя дверь ризницы вывела меня на кладбище."),
                 ("Alice's tape showed her right behind me.", "На плёнке Алисы она стояла прямо за мной."),
                 ("There is a light in the gravedigger's hut.", "В сторожке могильщика горит свет."),

@@ -6,6 +6,9 @@ Run it after changing the layout: python3 tools/levels/level7.py
 import math
 
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 H = 3.2
 W = Walls("T", wall_tex="intro_wallpaper", wall_color=(0.55, 0.5, 0.45, 1))
@@ -149,7 +152,7 @@ captions = {"name": "Captions",
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("I woke up in town, in a tailor's shop. I don't remember the road.", "Я очнулся в городе, в ателье. Дороги не помню."),
                 ("The mannequins all face the door.", "Все манекены смотрят на дверь."),
                 ("Behind the grille there is a mirror.", "За решёткой — зеркало."),
@@ -159,7 +162,7 @@ hud = {"name": "HUD", "layer": "UI",
        "children": [
            captions, messages,
            message("FilmCaption", "HUD/FilmCaption", "October 15th, 6:05 am. Orlov the tailor's, Mill Street.",
-                   "15 октября, 6:05. Ателье Орлова, Мельничная улица.", seconds=5.5, offset=(0, 250), bold=True,
+                   "15 октября, 6:05. Ателье Орлова, Мельничная улица.", seconds=5.5, offset=(0, -230), bold=True,
                    comment="The film's caption (the rig's TextNGUI), in the player's language; gone with the film."),
            pair("Task", "HUD/Task", "Task: get past the grille", "Задача: пройти за решётку",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),

@@ -6,6 +6,9 @@ Run it after changing the layout: python3 tools/levels/level8.py
 import math
 
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 H = 4.0
 W = Walls("L", wall_tex="intro_wallpaper", wall_color=(0.5, 0.46, 0.4, 1))
@@ -160,7 +163,7 @@ messages = {"name": "Messages", "children": [
             "in the shift she was to be married in.\nShe takes one of the family every thirty years. She wants to be seen.\"",
             "Книга деда, его пометки на полях: «Вера Орлова, дочь портного. Утонула в пруду у сторожки, 1931, в рубахе, в "
             "которой её должны были венчать.\nОна берёт одного из семьи каждые тридцать лет. Она хочет, чтобы её видели».",
-            seconds=11, size=(1150, 110), offset=(0, -140)),
+            seconds=11),
 ]}
 
 captions = {"name": "Captions", "active": False,
@@ -168,7 +171,7 @@ captions = {"name": "Captions", "active": False,
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
             "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
+                              offset=(0, -170)) for i, (e, r) in enumerate([
                 ("The town library. Grandfather worked here before the lodge.", "Городская библиотека. Дед работал здесь до сторожки."),
                 ("His book must still be here.", "Его книга должна быть ещё здесь."),
                 ("Outside, people stand in the square. None of them move.", "На площади стоят люди. Никто не двигается."),
@@ -186,7 +189,7 @@ hud = {"name": "HUD", "layer": "UI",
        "children": [
            captions, messages,
            message("FilmCaption", "HUD/FilmCaption", "October 15th, 7:00 am. The town library.",
-                   "15 октября, 7:00. Городская библиотека.", seconds=5.5, offset=(0, 250), bold=True,
+                   "15 октября, 7:00. Городская библиотека.", seconds=5.5, offset=(0, -230), bold=True,
                    comment="The film's caption (the rig's TextNGUI), in the player's language; gone with the film."),
            pair("Task", "HUD/Task", "Task: find Grandfather's book", "Задача: найти книгу деда",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
