@@ -1,9 +1,9 @@
 // Nothing built is left unplaced: every behaviour a scene can name is placed by at least one story or
 // menu scene (directly, or inside a prefab such a scene uses or names as a template). The test scenes
 // ("Test*") do not count. A few behaviours are placed nowhere on purpose; they are listed with why.
-// Behaviours still waiting for their level are listed too, so the list is read at every run: when one
-// of them gets placed the test says so, and a behaviour that lands with no scene and is on neither list is
-// reported apart. It is a report while the list is not empty; what it asserts is that the lists stay true.
+// Behaviours still waiting for their level are listed too. The test fails on a behaviour that no such
+// scene places and that is on neither list, and on a waiting one that is placed now (strike it), so both
+// lists stay true; the waiting ones are printed at every run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,7 +103,7 @@ bool isGameType(const std::string& src, const std::string& name) {
     return src.find("NR_REGISTER(" + name + ",") != std::string::npos || src.find("\"" + name + "\"") != std::string::npos;
 }
 
-TEST(Placement, ReportsWhatNoStoryOrMenuScenePlaces) {
+TEST(Placement, EveryBehaviourIsPlacedByAStoryOrMenuSceneOrListed) {
     const std::set<std::string> placed = placedTypes();
     const std::string src = gameSources();
     ASSERT_GT(placed.size(), 50u) << "the shipped scenes were not read";
@@ -124,12 +124,10 @@ TEST(Placement, ReportsWhatNoStoryOrMenuScenePlaces) {
         if (!isPlaced) unplaced += " " + t->name;
     }
     EXPECT_GT(registered, 100);
-    if (!unplaced.empty())
-        std::cout << "[ placed by no story or menu scene and on neither list: place each where the game uses it, or "
-                     "list it with its reason ]" << unplaced << "\n";
-    if (!nowPlaced.empty())
-        std::cout << "[ placed now, strike from kNotYetPlaced ]" << nowPlaced << "\n";
-    std::cout << "[ waiting for their level ]" << waiting << "\n";
+    EXPECT_TRUE(unplaced.empty()) << "placed by no story or menu scene and on neither list: place each where the "
+                                     "game uses it, or list it with its reason:" << unplaced;
+    EXPECT_TRUE(nowPlaced.empty()) << "placed now, strike from kNotYetPlaced:" << nowPlaced;
+    if (!waiting.empty()) std::cout << "[ waiting for their level ]" << waiting << "\n";
 }
 
 TEST(Placement, TheListsNameRegisteredBehaviours) {
