@@ -108,6 +108,11 @@ void Infernal_Dog_AI::Regenerate(float dt) {
 void Infernal_Dog_AI::bite() {
     log().info("hit");
     if (anim_) anim_->setTrigger("bite");
+    // The hound hurts nobody itself: its jaws (HoundJaws on a child volume) hear of the bite and
+    // decide whom it reaches. A copy, as a bite may change the children.
+    biteListeners_.assign(object().children().begin(), object().children().end());
+    for (ObjectRef& c : biteListeners_)
+        if (Object* o = c.get(); o && o->activeInHierarchy()) sendMessage(o, "Bite");
 }
 
 void Infernal_Dog_AI::Death() {

@@ -2,8 +2,8 @@
 // The hound: patrols its waypoints, chases whoever the sensing volume finds, bites at close range,
 // flees when badly hurt, regains its health at a distance and dies when it is gone. The state
 // machine runs once a frame; the sensing runs every physics step, from the trigger volume on the
-// hound's own object. Bites only tell the animation ("bite") and the log; whatever hurts the player
-// listens to that.
+// hound's own object. Bites only tell the animation ("bite"), the log and the hound's children
+// ("Bite"); whatever hurts the player listens to that (HoundJaws).
 #include <vector>
 
 #include "engine/anim/Animation.h"
@@ -62,6 +62,7 @@ private:
     float attackTimer_ = 0;
     int wayPointIndex_ = 0;
     State state_ = State::Patrolling;
+    std::vector<ObjectRef> biteListeners_;
 };
 
 }  // namespace nr

@@ -1,6 +1,7 @@
 // The hound's state table, with its timings at their boundaries, in a real headless engine: the
 // sensing volume is a trigger, the walk is a navigation agent.
 #include "monsters/Infernal_Dog_AI.h"
+#include "monsters/HoundJaws.h"
 #include "engine/kit/DamageHandler.h"
 #include "engine/physics/Physics.h"
 #include "tests/monsters/MonsterFixture.h"
@@ -11,15 +12,22 @@ namespace {
 using State = Infernal_Dog_AI::State;
 
 // Waypoints W0..W2 on a line; the hound's sensing reaches 6 m, its bite 4 m.
-std::string hound(const std::string& extra = "", const char* waypoints = R"(["W0", "W1", "W2"])") {
+std::string hound(const std::string& extra = "", const char* waypoints = R"(["W0", "W1", "W2"])",
+                  const std::string& children = "") {
     return R"({"name": "W0", "position": [0, 0, -6]}, {"name": "W1", "position": [6, 0, -6]},
               {"name": "W2", "position": [6, 0, 0]},
               {"name": "Hound", "components": [
                  {"type": "NavMeshAgent", "stoppingDistance": 0.5, "acceleration": 40},
                  {"type": "SphereCollider", "isTrigger": true, "radius": 6},
                  {"type": "Animator", "controller": "monsters_Hound"},
-                 {"type": "Infernal_Dog_AI", "patrolWayPoints": )" + std::string(waypoints) + extra + "}]}";
+                 {"type": "Infernal_Dog_AI", "patrolWayPoints": )" + std::string(waypoints) + extra + "}]" +
+           (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
+
+// Jaws reaching from 0.1 to 3.1 m in front of the hound, a bite there taking 100 of 1000.
+const char* kJaws = R"({"name": "Jaws", "position": [0, 0.7, 1.6], "components": [
+    {"type": "BoxCollider", "isTrigger": true, "size": [1, 1.4, 3]},
+    {"type": "HoundJaws", "onBite": [{"target": "/Player", "op": "Damage", "arg": 100}]}]})";
 }  // namespace
 
 class Hound : public MonsterTest {
@@ -89,6 +97,31 @@ TEST_F(Hound, TheFirstBiteComesAtOnceAndTheNextEveryThreeSecondsWhileInRange) {
     EXPECT_EQ(logLines("hit"), 4);
     EXPECT_EQ(state(), State::Attack) << "the sensing is ignored while attacking";
     EXPECT_FLOAT_EQ(comp<DamageHandler>("Player").health(), 1000.0f) << "the bite itself hurts nobody";
+}
+
+// The bite's harm: each bite reaches whoever stands in the jaws at that moment, not who walks in.
+TEST_F(Hound, EachBiteHurtsAPlayerWhoStaysInItsJawsAndSparesOneWhoSteppedOut) {
+    open(hound("", R"(["W0", "W1", "W2"])", kJaws));
+    frames(1);
+    auto health = [&] { return comp<DamageHandler>("Player").health(); };
+    place("Player", {0, 0, 2});
+    ASSERT_TRUE(until(State::Attack, 2));
+    frames(1);
+    EXPECT_EQ(logLines("hit"), 1);
+    EXPECT_FLOAT_EQ(health(), 900.0f) << "the first bite, the player in the jaws";
+    seconds(3.05f);
+    EXPECT_EQ(logLines("hit"), 2);
+    EXPECT_FLOAT_EQ(health(), 800.0f) << "he stayed: bitten again, with no new entry";
+    place("Player", {0, 0, 3.8f});  // within bite range, beyond the jaws' reach
+    seconds(3);
+    EXPECT_EQ(logLines("hit"), 3);
+    EXPECT_FLOAT_EQ(health(), 800.0f) << "a bite at the air";
+    place("Player", {0, 0, 2});
+    seconds(3.1f);
+    EXPECT_EQ(logLines("hit"), 4);
+    EXPECT_FLOAT_EQ(health(), 700.0f);
+    EXPECT_EQ(comp<HoundJaws>("Hound/Jaws").bites(), 4);
+    EXPECT_EQ(comp<HoundJaws>("Hound/Jaws").hurts(), 3);
 }
 
 TEST_F(Hound, ShortAbsencesFromBiteRangeAddUpToTheChase) {

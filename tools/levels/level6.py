@@ -166,7 +166,7 @@ hound = {"prefab": "monsters_hound", "name": "Hound", "position": [-10, 0, 12],
                                                  "patrolSpeed": 2.0, "chaseSpeed": 3.6}}},
          "children": [{"name": "Jaws", "position": [0, 0.7, 1.6], "layer": "Ignore Raycast",
                        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 1.4, 3.0]},
-                                      {"type": "TriggerBinding", "onEnter": [{"target": "/Player", "op": "Damage", "arg": 0.34}]}]}]}
+                                      {"type": "HoundJaws", "onBite": [{"target": "/Player", "op": "Damage", "arg": 0.34}]}]}]}
 ai = {"name": "AI", "active": False,
       "_comment": "Let loose by Up: the hound among the graves, the gravedigger by the north graves, and the watching "
                   "woman by the hut.",
