@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/AiBody.h"
 #include "ai/AiSteps.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
@@ -194,13 +195,9 @@ void AdvancedAiEnemy::update() {
     // 6. Companion scan, health and fight.
     companionStep();
     // 7. Removal after death.
-    if (isDead && generalParameters.disappearOnDeath && !removalScheduled_) {
-        bool clipDone = animations.deathAnim.empty() || !ai::playing(anim(), animations.deathAnim, chosenDie);
-        if (clipDone && !(src() && src()->isPlaying())) {
-            removalScheduled_ = true;
-            destroy(&self, generalParameters.disappearDelay);
-        }
-    }
+    ai::removeWhenDone(self, isDead, generalParameters.disappearOnDeath,
+                       !animations.deathAnim.empty() && ai::playing(anim(), animations.deathAnim, chosenDie), src(),
+                       generalParameters.disappearDelay, removalScheduled_);
     // 8. Hit recovery.
     if (isHit && !hitClipPlaying() && !rotateUpdate && !isDead) {
         isHit = false;
@@ -234,37 +231,16 @@ void AdvancedAiEnemy::update() {
 }
 
 void AdvancedAiEnemy::offMeshStep() {
-    NavMeshAgent* n = agent();
-    if (!n) return;
-    if (!n->isOnOffMeshLink()) {
-        playedJump = false;
-        return;
-    }
-    n->speed = navigationRanges.jumpSpeed;
-    if (const ClipRef& j = animations.jumpAnim) {
-        auto link = n->currentOffMeshLinkData();
-        float d = distance(link.start, link.end);
-        if (Animation* a = anim()) {
-            if (d > 1e-4f && n->speed > 0) a->setSpeed(j->clipName(), j->length() / (d / n->speed));
-            if (!ai::playing(a, j)) ai::crossFade(a, j, animationParameters.jumpBlendTime);
-        }
-    }
-    if (!playedJump && sounds.jumpSfx) {
-        playedJump = true;
-        ai::stopSound(src());
-        ai::oneShot(src(), sounds.jumpSfx, soundsVolume.jumpVolume);
-    }
+    ai::jumpStep(agent(), anim(), src(),
+                 {animations.jumpAnim, animationParameters.jumpBlendTime, navigationRanges.jumpSpeed, sounds.jumpSfx,
+                  soundsVolume.jumpVolume},
+                 playedJump);
 }
 
 void AdvancedAiEnemy::effectCleanup() {
     if (rangedAttack.projectileFxPrefab)
         if (Object* f = fx.get()) ai::fadeParticles(*f);
-    if (generalParameters.hitParticleFx)
-        if (Object* h = hitfx.get())
-            if (!ai::fadeParticles(*h) && !(hitfxScheduled_ == h)) {
-                hitfxScheduled_ = h;
-                destroy(h, 1.0f);
-            }
+    ai::hitFxCleanup(object(), generalParameters.hitParticleFx, hitfx, hitfxScheduled_);
 }
 
 // ============================================================================================
@@ -886,8 +862,7 @@ void AdvancedAiEnemy::GoDeath() {
     if (!g.MessageAiOnDeath.empty()) sendDown(&self, g.MessageAiOnDeath);
     g.botHealth = 0;
     self.setLayer(Physics::nameToLayer("Default"));
-    if (sounds.dieSfx) playClipAtPoint(sounds.dieSfx, self.position(), soundsVolume.dieVolume);
-    else ai::stopSound(src());
+    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
     isDead = true;
     if (agent()) agent()->stop();
     rotateUpdate = false;
@@ -897,16 +872,7 @@ void AdvancedAiEnemy::GoDeath() {
         else GoRagdollDirect();
     } else {
         ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDie);
-        Scene& sc = self.scene();
-        SphereCollider* sphere = shCollider.get();
-        if (Collider* first = self.get<Collider>(); first && first != sphere) sc.destroy(first);
-        if (NavMeshAgent* n = agent()) sc.destroy(n);
-        if (Rigidbody* rb = self.get<Rigidbody>()) sc.destroy(rb);
-        if (sphere) sc.destroy(sphere);
-        if (!g.disappearOnDeath) {
-            if (AudioSource* s = src()) sc.destroy(s);
-            sc.destroy(this);
-        }
+        ai::stripCorpse(self, *this, shCollider.get(), src(), g.disappearOnDeath);
     }
     if (g.leaveGoOnDeath) self.scene().instantiate(*g.leaveGoOnDeath.get(), self.position() + g.leaveGoOffset, Quat::identity());
     hitEffect();
@@ -914,21 +880,13 @@ void AdvancedAiEnemy::GoDeath() {
 }
 
 void AdvancedAiEnemy::GoRagdoll() {
-    Animation* a = anim();
-    AnimationClipPtr clip;
-    if (!animations.deathAnim.empty()) {
-        chosenDie = random().range(0, int(animations.deathAnim.size()));
-        const ClipRef& c = animations.deathAnim[size_t(chosenDie)];
-        if (c && a) clip = a->clipNamed(c->clipName());
-        if (!clip && c) clip = c->clip;
-    }
-    ai::spawnRagdoll(object(), generalParameters.ragdollPrefab, clip, animationParameters.deathBlendingTime);
-    destroy(&object());
+    const ClipRef* c = ai::pick(animations.deathAnim, &chosenDie);
+    ai::ragdollOf(object(), anim(), c ? *c : ClipRef(), generalParameters.ragdollPrefab,
+                  animationParameters.deathBlendingTime);
 }
 
 void AdvancedAiEnemy::GoRagdollDirect() {
-    ai::spawnRagdoll(object(), generalParameters.ragdollPrefab, nullptr, 0);
-    destroy(&object());
+    ai::ragdollOf(object(), anim(), ClipRef(), generalParameters.ragdollPrefab, 0);
 }
 
 // ============================================================================================

@@ -1,7 +1,7 @@
 #pragma once
 // The body every AI kind shares, beyond the clip and sound words of AiSteps.h: crossing an
 // off-mesh connection, the hit effect's clean-up, death by clip (what is taken off the corpse),
-// the ragdoll, and the removal of a dead body. The defender, the passive NPC and the companion
+// the ragdoll, and the removal of a dead body. The enemy, the defender, the passive NPC and the companion
 // call these with their own records' values, so each kind's file holds only what makes it that
 // kind; the table in docs/decisions.md ("AI kinds side by side") lists those differences.
 #include "ai/AiRecords.h"
