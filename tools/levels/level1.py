@@ -261,42 +261,33 @@ story = [
 ]
 
 # ---------------------------------------------------------------------------------------------
-# The threats. Until the enemy AI and the monsters land, the shadows walk fixed rounds (their
-# clips) and a touch hurts: half the player's health each, so two touches are death.
-def shadow(name, clip, pos, comment):
-    return figure(name, pos, comment=comment, components=[
-        {"type": "Animation", "clip": clip, "wrapMode": "loop"},
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.1, 2, 1.1], "center": [0, 1, 0]},
-        {"type": "TriggerBinding", "onEnter": [{"target": "/Player", "op": "Damage", "arg": 0.5},
-                                               {"op": "playSound"}]},
-        {"type": "AudioSource", "clip": "hit_thud", "playOnAwake": False, "spatial": False}])
-
-
-write_clip("level1_ShadowBackYard", 10, [{"property": "position", "keys": [
-    {"t": 0, "v": [-6, 0, 53]}, {"t": 2.5, "v": [6, 0, 53]}, {"t": 5, "v": [6, 0, 57.5]}, {"t": 7.5, "v": [-6, 0, 57.5]},
-    {"t": 10, "v": [-6, 0, 53]}]}], wrap="loop")
-write_clip("level1_ShadowHall", 8, [{"property": "position", "keys": [
-    {"t": 0, "v": [0.8, 0, 41.2]}, {"t": 4, "v": [-0.8, 0, 48.8]}, {"t": 8, "v": [0.8, 0, 41.2]}]}], wrap="loop")
-write_clip("level1_ShadowYard", 9, [{"property": "position", "keys": [
-    {"t": 0, "v": [-9, 0, 31]}, {"t": 4.5, "v": [9, 0, 26]}, {"t": 9, "v": [-9, 0, 31]}]}], wrap="loop")
-write_clip("level1_ShadowPath", 7, [{"property": "position", "keys": [
-    {"t": 0, "v": [-2.4, 0, 7]}, {"t": 3.5, "v": [2.4, 0, 12]}, {"t": 7, "v": [-2.4, 0, 7]}]}], wrap="loop")
-
+# The threats, let loose by the finale: three of the chapel's figures hunt the lodge (the NPC AI's
+# enemy on rounds of waypoints; they see along the yard and the hall, hear the player's steps and beat
+# him down in four or five blows: the player carries PlayerHealth for them), and the chaser waits by
+# the yard's gap for whoever flees down the path.
+HUNTERS = [
+    ("HunterBackYard", (-6, 0, 53), 90, [(-6, 0, 53), (6, 0, 53), (6, 0, 57.5), (-6, 0, 57.5)],
+     "rounds of the back yard, between the lodge's back door and the chapel"),
+    ("HunterHall", (0, 0, 48.6), 180, [(0, 0, 48.6), (0.6, 0, 41.4)],
+     "up and down the lodge's hall, between the back door and the front door"),
+    ("HunterYard", (-9, 0, 31), 90, [(-9, 0, 31), (9, 0, 26), (0, 0, 22), (-9, 0, 31)],
+     "across the front yard, past the well to the gap in the fence"),
+]
 ai = {"name": "AI", "active": False,
-      "_comment": "The level's AI characters (AI of the finale; LevelWin hides them): three shadows on rounds through the back "
-                  "yard, the hall and the yard. Spots for the NPC AI's enemies once they are on main.",
-      "children": [shadow("ShadowBackYard", "level1_ShadowBackYard", (-6, 0, 53), "rounds of the back yard"),
-                   shadow("ShadowHall", "level1_ShadowHall", (0.8, 0, 41.2), "up and down the lodge's hall"),
-                   shadow("ShadowYard", "level1_ShadowYard", (-9, 0, 31), "across the front yard")]}
+      "_comment": "The level's AI characters (AI of the finale; LevelWin hides them): three hunters on rounds through the "
+                  "back yard, the hall and the front yard.",
+      "children": [part for (name, pos, yaw, way, why) in HUNTERS
+                   for part in hunter(name, pos, yaw, name + "Way", way, comment=why)]}
 pack = {"name": "Pack", "active": False,
-        "_comment": "AIPachka of the finale: the shadow on the forest path, and the way out that opens with it.",
-        "children": [shadow("ShadowPath", "level1_ShadowPath", (-2.4, 0, 7), "zig-zags across the forest path"),
-                     {"prefab": "monsters_chaser", "name": "Chaser", "position": [5, 0, 22], "rotation": [0, 200, 0],
-                      "_comment": "waits by the yard's gap until the fleeing player comes within 10 m, then follows him down the path"},
+        "_comment": "AIPachka of the finale: the chaser at the yard's gap, and the way out that opens with it.",
+        "children": [{"prefab": "monsters_chaser", "name": "Chaser", "position": [5, 0, 22], "rotation": [0, 200, 0],
+                      "_comment": "waits by the yard's gap until the fleeing player comes within 10 m, then follows him down "
+                                  "the path and closes in to its reach (it stops 1 m short, not 4, so its blows land)",
+                      "overrides": {".": {"AI": {"dontComeCloserRange": 1}}}},
                      trigger("EscapeTrigger", (0, 1, 4.2), (7, 2, 1),
                              [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd", "SaveCamera"],
                                "active": True, "selfDestroy": True}],
-                             comment="Back down the path, past the shadows: the level's end.")]}
+                             comment="Back down the path, past the hunters: the level's end.")]}
 
 # ---------------------------------------------------------------------------------------------
 # The films.
@@ -461,7 +452,7 @@ objects = [
      "children": [{"name": "Lodge", "position": [0, 1.5, 45],
                    "components": [{"type": "AudioSource", "clip": "ambience_house", "loop": True, "volume": 0.6,
                                    "minDistance": 4, "maxDistance": 14, "rolloff": "linear"}]}]},
-    player_block((0, 0, 2.2), 0, on_tape="/Story/OnTape"),
+    dict(player_block((0, 0, 2.2), 0, on_tape="/Story/OnTape"), components=[{"type": "PlayerHealth", "health": 100}]),
     player_setup(),
     {"name": "Level", "_comment": "The greybox: ground, fences, the lodge and the chapel.", "children": W.objects + forest},
     {"name": "Furniture", "children": furniture},
@@ -485,5 +476,6 @@ objects = [
      "components": [{"type": "ExitLevel1"}]},
 ]
 
+block_nav(objects)
 write_scene("Level1", "The caretaker's lodge, where Intro's footprints lead (docs/story.md). Written by tools/levels/level1.py.",
             objects)

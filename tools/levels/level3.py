@@ -113,9 +113,6 @@ write_clip("level3_IntroFlight", 7, [
 write_clip("level3_DollWalk", 9.6, [
     {"property": "position", "keys": [{"t": 0, "v": [-15, 0, 23]}, {"t": 2, "v": [-15, 0, 23]}, {"t": 9.6, "v": [-9.6, 0, 23]}]},
     {"property": "rotation", "keys": [{"t": 0, "v": [0, 90, 0]}, {"t": 9.6, "v": [0, 90, 0]}]}])
-write_clip("level3_ShadowJunction", 12, [{"property": "position", "keys": [
-    {"t": 0, "v": [-6, 0, 21]}, {"t": 3, "v": [6, 0, 21]}, {"t": 6, "v": [6, 0, 25]}, {"t": 9, "v": [-6, 0, 25]},
-    {"t": 12, "v": [-6, 0, 21]}]}], wrap="loop")
 
 import json, os  # noqa: E402
 with open(os.path.join(DATA, "animators", "level3_Doll.json"), "w") as f:
@@ -219,8 +216,10 @@ story = [
 ]
 
 ai = {"name": "AI", "active": False,
-      "_comment": "The level's threat once the key is taken: a shadow on rounds through the junction. A spot for the NPC AI's enemy.",
-      "children": [shadow("ShadowJunction", "level3_ShadowJunction", (-6, 0, 21), "rounds of the junction hall")]}
+      "_comment": "The level's threat once the doll's key is taken (KeyScare shows it): the stoker, or what is left of him, "
+                  "on rounds of the junction hall between the playroom, the generator room and the gate.",
+      "children": hunter("Stoker", (-6, 0, 21), 90, "StokerWay", [(-6, 0, 21), (6, 0, 21), (6, 0, 25), (-6, 0, 25)],
+                         comment="walks the junction; sees along it, hears steps, beats whoever he finds")}
 
 film = {"name": "IntroFilm",
         "_comment": "The intro film (Camera1L3): down the stairs and along the tunnel, 6 s on the caption; the player frozen. "
@@ -283,7 +282,7 @@ objects = [
      "children": [{"name": "Boiler", "position": [6.5, 1, 10],
                    "components": [{"type": "AudioSource", "clip": "tape_noise", "loop": True, "volume": 0.4,
                                    "minDistance": 2, "maxDistance": 10, "rolloff": "linear"}]}]},
-    player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape"),
+    dict(player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape"), components=[{"type": "PlayerHealth", "health": 100}]),
     player_setup(),
     {"name": "Level", "_comment": "The greybox: the stair foot, the tunnel, the boiler room, the junction, the playroom, "
                                   "the generator room and the passage.", "children": W.objects},
@@ -311,4 +310,5 @@ save = objects.pop([o.get("name") for o in objects].index("SaveCamera"))
 save["active"] = True
 objects[[o.get("name") for o in objects].index("LevelEnd")]["children"] = [save]
 
+block_nav(objects)
 write_scene("Level3", "Under the ward (docs/story.md). Written by tools/levels/level3.py.", objects)

@@ -91,8 +91,6 @@ shots = [(0, (0.6, 2.5, 0.4), (0, 1.2, 8)), (6, (0, 2.1, 9), (0, 1.3, 20)), (12,
 write_clip("level4_IntroFlight", 18, [
     {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
     {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
-write_clip("level4_ShadowCorridor", 10, [{"property": "position", "keys": [
-    {"t": 0, "v": [0.6, 0, 23]}, {"t": 5, "v": [-0.6, 0, 28.5]}, {"t": 10, "v": [0.6, 0, 23]}]}], wrap="loop")
 
 film = {"name": "Film",
         "_comment": "The intro film (StarLevel): 18 s on the film camera, Max at the foot of the stairs; then Max and the "
@@ -135,8 +133,10 @@ story = [
      "_comment": "The inner crypt: the heartbeat and a blurred view.",
      "overrides": {".": {"TriggerEffect": {"PlayerCamera": "/Player/Camera"}, "BoxCollider": {"size": [11, 3, 13]}}}},
     trigger("InnerTrigger", (0, 1, 31.4), (4, 2, 1),
-            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd", "Story/Watcher"], "active": True, "selfDestroy": True}],
-            comment="Into the inner crypt: the apparition wakes (SL), and the pale woman in the corner begins to watch."),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd", "Story/Watcher"], "active": True, "selfDestroy": False},
+             {"type": "setActiveOnTriggerEnterI", "objectsToSet": ["AI"], "active": False, "selfDestroy": True}],
+            comment="Into the inner crypt: the apparition wakes (SL), the pale woman in the corner begins to watch, and the "
+                    "keeper's steps stop at the iron door (the inner crypt is hers)."),
     {"prefab": "monsters_watching_woman", "name": "Watcher", "position": [-4.6, 0, 43.2], "rotation": [0, 150, 0], "active": False,
      "_comment": "A pale woman by the far sarcophagus who, 10 s after the inner crypt is entered, turns to watch the player."},
     {"name": "OnTape", "active": False,
@@ -153,8 +153,10 @@ story = [
 ]
 
 ai = {"name": "AI", "active": False,
-      "_comment": "The level's threat once the key is taken: a shadow walking the corridor's far end. A spot for the NPC AI's enemy.",
-      "children": [shadow("ShadowCorridor", "level4_ShadowCorridor", (0.6, 0, 23), "the corridor between the iron door and the arches")]}
+      "_comment": "The level's threat once the iron key is taken (KeyScare shows it): a gaunt sexton on rounds of the "
+                  "corridor between the arches and the iron door; the inner crypt is hers, and he does not follow there.",
+      "children": hunter("Keeper", (0.6, 0, 23), 0, "KeeperWay", [(0.6, 0, 23), (-0.6, 0, 28.5)],
+                         comment="walks the corridor's far end; sees along it, hears steps, beats whoever he finds")}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
@@ -213,6 +215,7 @@ apparition = {"name": "LevelEnd", "active": False, "position": [0, 0, 42.4],
 setup = player_setup()
 player = player_block((0, 0, 1.6), 0, on_tape="/Story/OnTape")
 player["active"] = False
+player["components"] = [{"type": "PlayerHealth", "health": 100}]
 player.setdefault("children", []).append(setup)
 for c in setup["components"]:
     for k, v in list(c.items()):
@@ -250,4 +253,5 @@ objects = [
      "components": [{"type": "ExitLevel4"}]},
 ]
 
+block_nav(objects)
 write_scene("Level4", "The crypt under the chapel (docs/story.md). Written by tools/levels/level4.py.", objects)

@@ -443,6 +443,40 @@ def fence(objects, name, x0, z0, x1, z1, height=1.4):
                                    {"type": "BoxCollider", "size": [1, 2.6 / height, 1], "center": [0, (2.6 / height - 1) / 2, 0]}]})
 
 
+def block_nav(objects):
+    """Walls, fences and invisible edges (layer "Walls", a solid collider, not a floor) also block the
+    navigation mesh, so a hunter walks round them and through the door gaps; without this only the
+    floors are built and agents cut through walls. A level with NPC AI enemies calls it on its objects."""
+    for o in objects:
+        comps = o.get("components", [])
+        solid = any(c.get("type") == "BoxCollider" and not c.get("isTrigger") for c in comps)
+        source = any(c.get("type") == "NavMeshSource" for c in comps)
+        if o.get("layer") == "Walls" and solid and not source:
+            comps.append({"type": "NavMeshSource", "walkable": False})
+        block_nav(o.get("children", []))
+
+
+def hunter(name, pos, yaw, way, points, comment=None, speed=4.0, patrol=1.5, extra=None):
+    """An NPC AI enemy (the `ai_enemy` prefab) walking a circuit of waypoints: a group object `way`
+    with one child a point, walked in order. Returns [the waypoint group, the enemy]."""
+    fields = {"patrolMode": 2, "waypointsGroup": way,
+              "navigationRanges": {"chasingSpeed": speed, "patrolSpeed": patrol},
+              "generalParameters": {"canHear": True}}
+    if extra:
+        for k, v in extra.items():
+            if isinstance(v, dict):
+                fields.setdefault(k, {}).update(v)
+            else:
+                fields[k] = v
+    group = {"name": way, "_comment": "%s's round, walked in child order." % name,
+             "children": [{"name": "WP%d" % i, "position": list(p)} for i, p in enumerate(points)]}
+    enemy = {"prefab": "ai_enemy", "name": name, "position": list(pos), "rotation": [0, yaw, 0],
+             "overrides": {".": {"AdvancedAiEnemy": fields}}}
+    if comment:
+        enemy["_comment"] = comment
+    return [group, enemy]
+
+
 def shadow(name, clip, pos, comment):
     """A stand-in threat: a dark figure on a looping round whose touch takes half the player's health."""
     return figure(name, pos, comment=comment, components=[
