@@ -51,8 +51,9 @@ TEST(Level5Shots, AlicesNoteInRussian) {
 // Alice's tape: the sacristy seen from its corner, Alice standing in it, and no controls over the film.
 TEST(Level5Shots, AliceOnHerTape) {
     Image img = shoot("level5_tape", 23.4,
-                      "prefs set-int NewLeng 2\nstart Level5\nadvance 19.5\nmove Player -9.5 0 8\nframes 3\ntap Story/Key\n"
-                      "frames 2\nset-active AI off\nmove Player 4 0 13\ncall Player SetYaw 90\nframes 3\n"
+                      "prefs set-int NewLeng 2\nstart Level5\nadvance 19.5\nmove Player -4 0 14.8\nframes 3\ntap Story/Saint/Facing\n"
+                      "frames 3\nmove Player -8 0 21\nframes 3\ntap Story/Key\nframes 2\nset-active AI off\n"
+                      "move Player 4 0 13\ncall Player SetYaw 90\nframes 3\n"
                       "tap Doors/SacristyDoor/Leaf/Panel\nadvance 1.5\nmove Player 7 0 13\nframes 3\ntap Story/AliceCamera\n"
                       "advance 1\ntap HUD/Play\nadvance 1.5\nexpect active Story/Ending/Alice yes\n");
     ASSERT_FALSE(img.empty());

@@ -19,13 +19,16 @@ def room(name, x0, x1, z0, z1, h=H, tex="intro_planks", color=(0.45, 0.38, 0.32,
     W.floor(name, x0, x1, z0, z1, tex=tex, color=color, height=h)
 
 
-# The nave x -5..5, z 0..18; the apse north; the bell tower room west; the sacristy east.
+# The nave x -5..5, z 0..18; the apse north; the bell tower room west; the sacristy east; St Nicholas's
+# side chapel north-west behind its grating, and the ossuary beyond it.
 room("Nave", -5, 5, 0, 18)
+room("SideChapel", -11, -5, 12, 18, h=4.0, tex="intro_tiles", color=(0.36, 0.35, 0.33, 1))
+room("Ossuary", -11, -5, 18, 25, h=2.6, tex="intro_tiles", color=(0.3, 0.29, 0.27, 1))
 room("Apse", -3, 3, 18, 23, tex="intro_tiles", color=(0.4, 0.38, 0.36, 1))
 room("Tower", -11, -5, 4, 10, h=6.0)
 room("Sacristy", 5, 11, 10, 16, h=3.0)
 W.wall_z(0, -5, 5, gaps=[(-0.55, 0.55)], height=H)
-W.wall_x(-5, 0, 18, gaps=[(6.45, 7.55)], height=H)
+W.wall_x(-5, 0, 18, gaps=[(6.45, 7.55), (14.45, 15.55)], height=H)
 W.wall_x(5, 0, 18, gaps=[(12.45, 13.55)], height=H)
 W.wall_z(18, -5, -3, height=H)
 W.wall_z(18, 3, 5, height=H)
@@ -38,6 +41,12 @@ W.wall_x(-11, 4, 10, height=6.0)
 W.wall_z(10, 5, 11, height=3.0)
 W.wall_z(16, 5, 11, height=3.0)
 W.wall_x(11, 10, 16, height=3.0)
+W.wall_z(12, -11, -5, height=4.0)
+W.wall_x(-11, 12, 18, height=4.0)
+W.wall_z(18, -11, -5, gaps=[(-8.55, -7.45)], height=4.0)
+W.wall_x(-11, 18, 25, height=2.6)
+W.wall_x(-5, 18, 25, height=2.6)
+W.wall_z(25, -11, -5, height=2.6)
 
 # ---------------------------------------------------------------------------------------------
 pews = []
@@ -68,7 +77,23 @@ furniture = [
     box("ShelfBox", (10.6, 1.0, 14.8), (0.6, 2.0, 1.6), hidden=True),
     prop("Shelf", "bookshelf", (10.6, 0, 14.8), yaw=-90),
     prop("Coffin", "coffin", (-3.6, 0, 19.8), yaw=90, scale=0.9),
-] + pews
+    box("WindowE1", (4.9, 3.5, 3), (0.04, 1.3, 0.8), (0.1, 0.12, 0.2, 1), collider=False, emission=(0.04, 0.05, 0.1, 1),
+        comment="The nave's three high windows on the east side, over the sacristy's roof."),
+    box("WindowE2", (4.9, 3.5, 8), (0.04, 1.3, 0.8), (0.1, 0.12, 0.2, 1), collider=False, emission=(0.04, 0.05, 0.1, 1)),
+    box("WindowE3", (4.9, 3.5, 17), (0.04, 1.3, 0.8), (0.1, 0.12, 0.2, 1), collider=False, emission=(0.04, 0.05, 0.1, 1)),
+    box("Plinth", (-4.3, 0.2, 16.2), (0.8, 0.4, 0.8), (0.5, 0.48, 0.45, 1), "intro_plaster", (1, 1),
+        comment="St Nicholas's plinth by the side chapel's grating."),
+    box("SideAltar", (-8, 0.5, 17.3), (1.6, 1.0, 0.7), (0.45, 0.43, 0.4, 1), "intro_plaster", (2, 1)),
+    box("IconLamp", (-8, 1.7, 17.7), (0.12, 0.16, 0.12), (0.7, 0.15, 0.08, 1), collider=False, emission=(0.6, 0.1, 0.03, 1)),
+    box("Kneeler", (-8, 0.15, 15.6), (1.4, 0.3, 0.4), PEW, "intro_wood", (1, 1)),
+    box("NicheRowW", (-10.75, 1.2, 21.5), (0.3, 2.4, 6.6), (0.22, 0.2, 0.18, 1), "intro_plaster", (4, 2),
+        comment="The ossuary's west wall of niches, skulls stacked in them."),
+    box("NicheRowE", (-5.25, 1.2, 22.5), (0.3, 2.4, 4.6), (0.22, 0.2, 0.18, 1), "intro_plaster", (3, 2)),
+    box("BoneHeap", (-9.6, 0.25, 24.2), (1.6, 0.5, 1.0), (0.62, 0.58, 0.5, 1), "#noise", (1, 1)),
+    box("Bier", (-8, 0.35, 22.4), (0.9, 0.7, 2.0), (0.3, 0.24, 0.18, 1), "intro_wood", (1, 1),
+        comment="A bier in the middle of the ossuary; what lies on it shows in the dark."),
+] + [box("Skull%d" % i, (-10.55 if i % 2 == 0 else -5.45, 0.6 + 0.55 * (i % 3), 19.6 + 0.9 * i), (0.18, 0.2, 0.2),
+         (0.75, 0.72, 0.62, 1), collider=False, mesh_name="Sphere") for i in range(6)] + pews
 
 lights = [
     light("MoonWest", (-4.6, 3.8, 12), 0.9, color=(0.55, 0.62, 0.9, 1), rng=9, bulb=False),
@@ -78,11 +103,15 @@ lights = [
     light("LecternCandle", (-2.2, 1.5, 16.6), 1.0, color=(1.0, 0.6, 0.3, 1), rng=4, bulb=False),
     flicker("TowerLamp", (-8, 2.6, 7), 1.4, rng=6),
     light("SacristyLamp", (8.4, 2.6, 13), 1.5, color=(1.0, 0.75, 0.5, 1), rng=4.2),
+    light("IconLampGlow", (-8, 1.9, 17.3), 1.2, color=(1.0, 0.35, 0.15, 1), rng=5, bulb=False),
+    light("OssuaryCold", (-8, 2.2, 22.4), 1.1, color=(0.5, 0.6, 0.8, 1), rng=6, bulb=False),
 ]
 
 doors = [
     locked_door("ChapelDoors", (-0.53, 0, 0), 0, "HUD/Messages/Barred", color=(0.3, 0.22, 0.16, 1),
                 comment="The chapel's doors, barred from outside."),
+    locked_door("Grating", (-5, 0, 15.53), 90, "HUD/Messages/Grating", color=(0.12, 0.12, 0.13, 1),
+                comment="The side chapel's iron grating; St Nicholas, turned, lets it go (Statuya_1's DoorClose)."),
     locked_door("SacristyDoorLocked", (5, 0, 13.53), 90, "HUD/Messages/SacristyLocked",
                 comment="The sacristy's door while its key hangs in the bell tower."),
     dict(door("SacristyDoor", (5, 0, 13.53), 90, active=False,
@@ -116,25 +145,94 @@ film = {"name": "Film",
                           extra=[{"type": "Sparks05", "Vrema": 9, "OBJFalse": "Film/Caption", "Vrema1": 0, "OBJTrue": "Film/Caption"}])]}
 film["children"][2]["layer"] = "UI"
 
+RULE = ("The sexton's rule",
+        "Pinned by the bell rope, in a careful hand:\n"
+        "St Nicholas keeps the dead. To go down to them, turn his face to the wall; turn it back when you come up.\n"
+        "Never leave him turned at night. Whatever walks the nave then is not the sexton.",
+        "Правило пономаря",
+        "Приколото у верёвки колокола, старательным почерком:\n"
+        "Святой Николай стережёт мёртвых. Чтобы сойти к ним, поверни его лицом к стене; поднимешься — поверни обратно.\n"
+        "Никогда не оставляй его повёрнутым на ночь. Тот, кто ходит тогда по залу, — не пономарь.")
+FUNERALS = ("Father Mikhail's book of funerals",
+            "1931, October. Vera Orlova, 19. Drowned. Not buried: the coffin was found empty in the morning.\n"
+            "1961, October. Ilya Orlov, her brother's son. \"Taken.\"\n"
+            "1994, October. Grandfather's name, and beside it, in another ink: \"He offered himself.\"\n"
+            "2026, October. A line ruled for a name, left blank.",
+            "Книга отпеваний отца Михаила",
+            "1931, октябрь. Вера Орлова, 19 лет. Утонула. Не погребена: утром гроб нашли пустым.\n"
+            "1961, октябрь. Илья Орлов, сын её брата. «Забран».\n"
+            "1994, октябрь. Имя деда, а рядом другими чернилами: «Предложил себя сам».\n"
+            "2026, октябрь. Строка под имя, пустая.")
+
 NOTE6 = ("Note 6 (Alice, October 6th): \"Her tape is in the sacristy. If I watch it, she will let Grandfather go.\"",
          "Записка 6 (Алиса, 6 октября): «Её плёнка в ризнице. Если я её посмотрю, она отпустит деда».")
 
 story = [
     collectable("Note6", 6, (-8, 0.51, 4.6), "Story/Note6", "HUD/Messages/Note6Read",
                 comment="Note 6, a page of Alice's diary, on the bell tower's bench."),
-    {"name": "Key", "position": [-10.8, 1.4, 8.6], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
-     "_comment": "The sacristy's key on a hook by the ladder: a tap swaps the locked door for the real one, says so, and "
-                 "lets the sexton out.",
+    read_note("Rule", (-7.1, 0.51, 4.6), *RULE, yaw=-6, comment="The sexton's rule, on the tower's bench beside Alice's page."),
+    read_note("Funerals", (-8.3, 1.01, 17.3), *FUNERALS, yaw=4, comment="Father Mikhail's book of funerals on the side altar."),
+    {"name": "Saint", "position": [-4.3, 0.4, 16.2],
+     "_comment": "St Nicholas on his plinth by the grating (Statuya_1): a tap turns his face to the wall and the grating "
+                 "lets go; the stone grinds, and lightning shows in the three high windows one after another (Okna).",
+     "components": [{"type": "Statuya_1", "Statuya": "Story/Saint/Turned", "DoorClose": "Doors/Grating",
+                     "thiObject": "Story/Saint/Facing"}],
+     "children": [figure("Facing", (0, 0, 0), color=(0.62, 0.6, 0.55, 1), eyes=(0.5, 0.48, 0.44, 1), yaw=90, height=1.7,
+                         comment="Facing the nave, his hand raised; the tap target.",
+                         components=[{"type": "BoxCollider", "size": [0.9, 1.8, 0.9], "center": [0, 0.9, 0]},
+                                     {"type": "TapBinding", "onTapped": [{"target": "Story/Saint", "op": "Picap"}]}]),
+                  figure("Turned", (0, 0, 0), color=(0.62, 0.6, 0.55, 1), eyes=(0.5, 0.48, 0.44, 1), yaw=-90, height=1.7,
+                         active=False, comment="Turned to the wall.",
+                         components=[{"type": "AudioSource", "clip": "door_creak", "spatial": False, "volume": 0.9, "pitch": 0.45},
+                                     {"type": "TimeActObj", "TimeOBJ": 0, "OBJ": "HUD/Messages/Turned"}],
+                         children=[{"name": "Thunder", "components": [{"type": "AudioSource", "clip": "thunder", "spatial": False,
+                                                                        "volume": 0.8}]},
+                                   {"name": "Lightning", "_comment": "Okna: the three windows flash 0.5 s apart; then it goes.",
+                                    "components": [{"type": "Okna", "Okno1": "Story/Lightning/Okno1", "Okno2": "Story/Lightning/Okno2",
+                                                    "Okno3": "Story/Lightning/Okno3"}]}])]},
+    {"name": "Lightning", "_comment": "The windows' flashes, each a blue-white light and a lit pane that go out after 0.25 s.",
+     "children": [{"name": "Okno%d" % (i + 1), "active": False, "position": [4.6, 3.5, z],
+                   "components": [{"type": "Light", "intensity": 3.5, "color": [0.75, 0.82, 1.0, 1], "range": 14},
+                                  {"type": "Sparks05", "Vrema": 0.25, "OBJFalse": "Story/Lightning/Okno%d" % (i + 1), "Vrema1": 0,
+                                   "OBJTrue": "Story/Lightning/Okno%d" % (i + 1)}],
+                   "children": [box("Pane", (0.3, 0, 0), (0.05, 1.3, 0.8), (0.8, 0.85, 1.0, 1), collider=False, layer=None,
+                                    emission=(0.8, 0.85, 1.0, 1))]}
+                  for i, z in enumerate([3, 8, 17])]},
+    trigger("OssuaryTrigger", (-8, 1, 18.9), (1.2, 2, 0.8),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/OssuaryScare"], "active": True, "selfDestroy": True}],
+            comment="Through the low door into the ossuary."),
+    {"name": "OssuaryScare", "active": False,
+     "_comment": "Komnata1: the bones come down off the niches with a crash (Traska), the screen goes dark, and out of the "
+                 "dark Father Mikhail lies on the bier (Trup), the sacristy's key on his chest.",
+     "components": [{"type": "Komnata1", "Trup": "Story/OssuaryScare/Priest", "Traska": "Story/OssuaryScare/Crash"}],
+     "children": [{"name": "Crash", "active": False, "position": [-10, 1.2, 21],
+                   "components": [{"type": "AudioSource", "clip": "door_slam", "volume": 1.0, "pitch": 0.6, "minDistance": 3,
+                                   "maxDistance": 20}],
+                   "children": [{"name": "Rattle", "components": [{"type": "AudioSource", "clip": "hit_thud", "volume": 0.9,
+                                                                   "pitch": 0.7, "spatial": False}]}] +
+                               [box("Fallen%d" % i, (0.3 + 0.25 * i, -1.1, 0.4 * i - 1), (0.18, 0.2, 0.2), (0.75, 0.72, 0.62, 1),
+                                    collider=False, mesh_name="Sphere", layer=None) for i in range(4)]},
+                  {"name": "Priest", "active": False, "position": [-8, 0.72, 23.2], "rotation": [-90, 0, 0],
+                   "components": [{"type": "SkinnedMeshRenderer", "mesh": "humanoid", "color": [0.55, 0.52, 0.5, 1]}]}]},
+    {"name": "Key", "position": [-7.85, 0.78, 22.2], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
+     "_comment": "The sacristy's key on the bier: a tap swaps the locked door for the real one, says so, and lets the sexton "
+                 "out.",
      "components": [mesh("Cylinder", (0.45, 0.4, 0.3, 1), emission=(0.1, 0.08, 0.05, 1)),
                     {"type": "BoxCollider", "size": [6, 3, 6]},
                     {"type": "DoorKeyDrop", "DoorClose": "Doors/SacristyDoorLocked", "DoorOpen": "Doors/SacristyDoor",
                      "Pic": "HUD/Messages/Key", "Key": "Story/Key", "TriggerM": "Story/KeyScare"},
                     {"type": "TapBinding", "onTapped": [{"target": "Story/Key", "op": "Picap"}]}]},
     {"name": "KeyScare", "active": False,
-     "_comment": "The bell above tolls once (thunder in the tower), a raven caws in the belfry, and the sexton comes in.",
+     "_comment": "The bell above tolls once (thunder in the tower), dust sifts down from the ossuary's vault for 3 s "
+                 "(Sparks03), a raven caws in the belfry, and the sexton comes in.",
      "components": [{"type": "AudioSource", "clip": "thunder", "spatial": False, "volume": 0.7, "pitch": 0.6},
                     {"type": "Sparks05", "Vrema": 0.5, "OBJFalse": "Lights/LecternCandle", "Vrema1": 1.5, "OBJTrue": "AI"}],
-     "children": [{"prefab": "monsters_raven_caw", "name": "Raven", "position": [-8, 5.2, 9.2], "rotation": [0, 180, 0]}]},
+     "children": [{"prefab": "monsters_raven_caw", "name": "Raven", "position": [-8, 5.2, 9.2], "rotation": [0, 180, 0]},
+                  {"name": "Dust", "position": [-8, 2.5, 22], "rotation": [90, 0, 0],
+                   "components": [{"type": "ParticleSystem", "rate": 40, "lifetime": 2.5, "startSpeed": 0.6, "startSize": 0.04,
+                                   "startColor": [0.7, 0.66, 0.58, 0.7], "spreadAngle": 50, "gravity": 0.3, "additive": False,
+                                   "maxParticles": 120},
+                                  {"type": "Sparks03", "Vrema": 3}]}]},
     {"prefab": "battery_pickup", "name": "Battery", "position": [-2.2, 1.21, 17],
      "_comment": "A battery on the lectern.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
@@ -199,6 +297,10 @@ messages = {"name": "Messages", "children": [
     message("SacristyLocked", M + "SacristyLocked", "The sacristy is locked. The key hangs somewhere in the chapel.",
             "Ризница заперта. Ключ где-то в часовне."),
     message("Key", M + "Key", "The key to the sacristy.", "Ключ от ризницы.", seconds=5),
+    message("Grating", M + "Grating", "An iron grating. St Nicholas stands beside it, watching the nave.",
+            "Железная решётка. Рядом стоит святой Николай и смотрит в зал."),
+    message("Turned", M + "Turned", "The saint has turned to the wall. The grating is open.",
+            "Святой отвернулся к стене. Решётка открылась.", seconds=5),
     message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
     message("Note6Read", M + "Note6Read",
             "Alice, October 6th: \"She came to me at the mirror and said Grandfather is still with her.\nShe left a tape for me in the sacristy. If I watch it, she will let him go. Max, don't follow me.\"",
@@ -239,9 +341,11 @@ hud = {"name": "HUD", "layer": "UI", "active": False,
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
            notebook("I came to in the chapel above the crypt. The doors are barred from outside.\n"
                     "Alice left something in the sacristy. Its key must be in the chapel.\n"
+                    "The sexton's rule: turn St Nicholas to the wall to go down to the dead.\n"
                     "A man walks the nave since I took the key. Keep away from him.",
                     "Я очнулся в часовне над склепом. Двери заперты снаружи.\n"
                     "Алиса что-то оставила в ризнице. Ключ должен быть в часовне.\n"
+                    "Правило пономаря: повернуть святого Николая к стене, чтобы сойти к мёртвым.\n"
                     "С тех пор как я взял ключ, по залу ходит человек. Держись от него подальше.", {6: NOTE6})]}
 
 setup = player_setup()
