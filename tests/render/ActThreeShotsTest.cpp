@@ -47,15 +47,29 @@ TEST(EndShots, TheWomanInTheWindow) {
     EXPECT_LT(countPixels(img, Box{470, 340, 100, 60}, cold), 50) << "the other windows stay dark";
 }
 
-// "Level9": the sanctuary by candlelight, the last shard glittering in the empty frame above the altar.
-TEST(Level9Shots, TheShardAboveTheAltar) {
-    Image img = shoot("level9_shard", 26,
-                      "prefs set-int NewLeng 2\nstart Level9\nadvance 25\nset-active Gate/Bars off\nmove Player 0 0 26.5\n"
-                      "call Player SetYaw 0\nadvance 1.2\nexpect active Story/Shard yes\n");
+// "Level9": the divining candle lit between the bathhouse's two mirrors, in Russian.
+TEST(Level9Shots, TheCandleBetweenTheMirrors) {
+    Image img = shoot("level9_divination", 25.5,
+                      "prefs set-int NewLeng 1\nstart Level9\nadvance 24\nmove Player -19 0 4.6\ncall Player SetYaw 0\n"
+                      "call Story/Candle Show\nadvance 1.5\nexpect active Story/Divination yes\n");
     ASSERT_FALSE(img.empty());
-    EXPECT_GT(luma(gfx::measure(img)), 12) << "candlelight, not a black screen";
-    EXPECT_GT(countPixels(img, Box{480, 60, 320, 260}, [](int r, int g, int b) { return b > 110 && b >= r; }), 60)
-        << "the shard's glass";
+    EXPECT_GT(luma(gfx::measure(img)), 8) << "candlelight, not a black screen";
+    EXPECT_GT(countPixels(img, Box{560, 360, 160, 130}, [](int r, int g, int b) { return r > 170 && r > b + 60; }), 15)
+        << "the candle's flame";
+    EXPECT_GT(countPixels(img, Box{500, 200, 280, 200}, [](int r, int g, int b) { return b > 90 && b >= r; }), 1500)
+        << "the far mirror's glass";
+}
+
+// "Level9": the pond run out, the bride standing in the mud, seen from the jetty's end.
+TEST(Level9Shots, TheBrideInThePond) {
+    Image img = shoot("level9_bride", 30.8,
+                      "prefs set-int NewLeng 2\nstart Level9\nadvance 24\nmove Player -2 0 26.2\ncall Player SetYaw -20\n"
+                      "set-active Story/Lever on\ncall Story/Lever TouchPl\nset-active Story/Drained on\nadvance 7\n"
+                      "expect active Story/Bottom/Bride yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img)), 10) << "the grey before dawn, not a black screen";
+    EXPECT_GT(countPixels(img, Box{340, 350, 100, 140}, [](int r, int g, int b) { return r > 160 && g > 165 && b > 180; }), 300)
+        << "her pale shift in the mud, lit cold";
 }
 
 // Grain: the mean brightness step between neighbouring pixels (a clean dark picture has little).

@@ -41,9 +41,8 @@ const std::set<std::string> kNotYetPlaced = {
     "Instante", "LoadLevelLite", "MonstrDead",
     "PCQest", "PicapKniga", "Projectile", "QestDoor", "QestTrup",
     "StekloB", "Teleport", "Test", "screen_on_off", "screen_trigger_on",
-    "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "DS", "DS1", "DSAvto", "DSAvto1",
-    "DVTest", "DVTriggerNOT", "DVTriggerProsto", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
-    "AdvancedAiNpcPassive",
+    "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "DS",
+    "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
 };
 
 json readJson(const fs::path& p) {
