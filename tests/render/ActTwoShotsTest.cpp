@@ -76,12 +76,14 @@ TEST(Level6Shots, TheChurchyardAfterTheFilm) {
     EXPECT_GT(gfx::measure(img, 150, 290, 900, 90).lumaStdDev, 8) << "headstones, not a flat ground";
 }
 
-// The key taken: in Russian, the woman hanging from the dead tree by the open grave.
+// The key taken: in Russian (the watchman's keys' message over the yard), the woman hanging from the
+// dead tree by the open grave.
 TEST(Level6Shots, TheHangedWomanInRussian) {
     Image img = shoot("level6_hanged_ru", 23.5,
-                      "prefs set-int NewLeng 1\nstart Level6\nadvance 19.5\nset-active AI off\nmove Player 11.5 0 20\nframes 3\n"
-                      "tap Story/Key\nframes 2\nmove Player 4 0 20.6\ncall Player SetYaw -90\nadvance 4\n"
-                      "expect active Story/KeyScare/Woman/Hanged yes\nexpect active HUD/Messages/Key/RU yes\n");
+                      "prefs set-int NewLeng 1\nstart Level6\nadvance 19.5\nset-active AI off\nmove Player -3.4 0 16.6\nframes 3\n"
+                      "tap Story/Watchman/Search\nframes 2\nmove Player -12 0 25\nframes 3\ntap Story/Key\nframes 2\n"
+                      "move Player 4 0 20.6\ncall Player SetYaw -90\nadvance 4\n"
+                      "expect active Story/KeyScare/Woman/Hanged yes\nexpect active HUD/Messages/Keys/RU yes\n");
     ASSERT_FALSE(img.empty());
     EXPECT_GT(luma(gfx::measure(img, 595, 200, 20, 60)), luma(gfx::measure(img, 640, 200, 20, 60)) + 12)
         << "her white shift against the night";
@@ -90,8 +92,9 @@ TEST(Level6Shots, TheHangedWomanInRussian) {
 // Through the gate: on the road she stands in front of Max, through the noise of his camera.
 TEST(Level6Shots, SheWaitsOnTheRoad) {
     Image img = shoot("level6_road", 21.9,
-                      "prefs set-int NewLeng 2\nstart Level6\nadvance 19.5\nset-active AI off\nmove Player 11.5 0 20\nframes 3\n"
-                      "tap Story/Key\nframes 2\nmove Player 0 0 32.5\ncall Player SetYaw 0\nframes 3\n"
+                      "prefs set-int NewLeng 2\nstart Level6\nadvance 19.5\nset-active AI off\nmove Player -3.4 0 16.6\nframes 3\n"
+                      "tap Story/Watchman/Search\nframes 2\nmove Player -12 0 25\nframes 3\ntap Story/Key\nframes 2\n"
+                      "move Player 0 0 32.5\ncall Player SetYaw 0\nframes 3\n"
                       "tap Doors/Gate/Leaf/Panel\nadvance 1.5\nmove Player 0 0 37.5\nadvance 1\n"
                       "expect active Story/Taken/Attack/Elis yes\n");
     ASSERT_FALSE(img.empty());

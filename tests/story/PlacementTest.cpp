@@ -35,12 +35,12 @@ const std::map<std::string, std::string> kByDesign = {
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "AIMuvi", "AIZvuk", "BatteryStart", "BreadCrumbsHelper", "CameraOFF",
-    "CameraONOF", "CreateSpidersOnKlick", "DATAPC", "Detectors", "Doog1Anim",
+    "AIZvuk", "BatteryStart", "BreadCrumbsHelper", "CameraOFF",
+    "CameraONOF", "CreateSpidersOnKlick", "DATAPC", "Detectors",
     "DoorOpLevel", "DoorOpenClose", "DoorOpenM_1", "EEE", "ElisCloseDoor", "EmailClose", "ExitGameV1", "ExiteDoor",
-    "Instante", "LoadLevelLite", "MonstrDead",
-    "PCQest", "PicapKniga", "Projectile", "QestDoor", "QestTrup",
-    "StekloB", "Teleport", "Test", "screen_on_off", "screen_trigger_on",
+    "Instante", "LoadLevelLite",
+    "PCQest", "PicapKniga", "Projectile", "QestDoor",
+    "StekloB", "Test", "screen_on_off", "screen_trigger_on",
     "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "DS",
     "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
 };

@@ -19,11 +19,20 @@ W.wall_x(14, 16, 22, height=2.6)
 W.wall_z(16, 8, 14, height=2.6)
 W.wall_z(22, 8, 14, height=2.6)
 
+# The Orlovs' vault, x -14.6..-9, z 22..29, its door in the east wall at z 25.45..26.55.
+V = Walls("V", wall_tex="intro_plaster", wall_color=(0.46, 0.45, 0.42, 1))
+V.floor("Vault", -14.6, -9, 22, 29, tex="intro_tiles", color=(0.32, 0.31, 0.3, 1), height=3.2)
+V.wall_x(-9, 22, 29, gaps=[(25.45, 26.55)], height=3.2)
+V.wall_x(-14.6, 22, 29, height=3.2)
+V.wall_z(22, -14.6, -9, height=3.2)
+V.wall_z(29, -14.6, -9, height=3.2)
+
 objects_ground = []
 ground(objects_ground, "Ground", -16, 16, -2, 40, color=(0.27, 0.3, 0.22, 1))
+ground(objects_ground, "Mist", -20, -16, 4, 14, color=(0.24, 0.26, 0.22, 1))
 ground(objects_ground, "Road", -16, 16, 40, 48, color=(0.3, 0.28, 0.25, 1))
 GATE_Z = 34
-for name, x0, z0, x1, z1 in [("FenceW", -15, 0, -15, GATE_Z), ("FenceE", 15, 0, 15, GATE_Z),
+for name, x0, z0, x1, z1 in [("FenceW", -15, 0, -15, 8), ("FenceW2", -15, 10, -15, GATE_Z), ("FenceE", 15, 0, 15, GATE_Z),
                              ("FenceNW", -15, GATE_Z, -1.1, GATE_Z), ("FenceNE", 1.1, GATE_Z, 15, GATE_Z)]:
     fence(objects_ground, name, x0, z0, x1, z1)
 for i, x in enumerate(range(-14, 15, 4)):
@@ -33,6 +42,12 @@ objects_ground += [
         comment="The chapel's back wall; the sacristy's back door Max came out of."),
     box("BackDoor", (0, 1.05, -0.08), (1.1, 2.1, 0.06), (0.3, 0.22, 0.16, 1), "intro_wood", (1, 2), collider=False),
     blocker("RoadEdgeN", (0, 1.5, 48), (32, 3, 0.5), comment="Beyond the road: the forest, dark."),
+    blocker("MistEdgeW", (-20, 1.5, 9), (0.5, 3, 10), comment="The broken fence's gap opens onto mist; the mist turns "
+                                                                "whoever walks into it back (Story/Mist)."),
+    blocker("MistEdgeS", (-17.5, 1.5, 4), (5, 3, 0.5)),
+    blocker("MistEdgeN", (-17.5, 1.5, 14), (5, 3, 0.5)),
+    box("FenceBroken", (-15.3, 0.3, 9.2), (0.15, 0.6, 1.6), (0.18, 0.15, 0.12, 1), "intro_wood", (1, 1), collider=False,
+        rotation=[0, 30, 70], comment="The fallen boards of the gap in the west fence."),
     blocker("RoadEdgeW", (-16, 1.5, 44), (0.5, 3, 8)),
     blocker("RoadEdgeE", (16, 1.5, 44), (0.5, 3, 8)),
 ]
@@ -41,13 +56,13 @@ graves = []
 k = 0
 for row, z in enumerate([6, 10, 14, 24, 28]):
     for x in (-12, -9, -6, -3, 3, 6):
-        if row < 3 or x < 6:
+        if (row < 3 or x < 6) and not (row >= 3 and x <= -9):
             model = "grave" if (k % 3) else "grave_cross"
             graves.append(prop("Grave%d" % k, model, (x + (0.3 if row % 2 else 0), 0, z), yaw=(k * 17) % 20 - 10))
             graves.append(box("GraveStone%d" % k, (x + (0.3 if row % 2 else 0), 0.45, z - 0.6), (0.7, 0.9, 0.2), hidden=True))
             k += 1
 trees = [tree("Tree%d" % i, x, z, h) for i, (x, z, h) in enumerate([(-13, 2, 7), (-13, 19, 8), (-7, 20, 6.5), (11, 4, 7.5),
-                                                                      (12, 30, 8), (-11, 31, 7), (4, 38, 9), (-6, 42, 8)])]
+                                                                      (12, 30, 8), (-11, 31.5, 7), (4, 38, 9), (-6, 42, 8)])]
 furniture = [
     box("HutTableBox", (12.5, 0.4, 20.6), (1.6, 0.8, 0.9), hidden=True),
     prop("HutTable", "table", (12.5, 0, 20.6)),
@@ -57,6 +72,16 @@ furniture = [
     box("Shovels", (8.4, 0.9, 21.4), (0.3, 1.8, 0.6), (0.35, 0.3, 0.25, 1), "intro_wood", (1, 1)),
     box("OpenGrave", (0, -0.05, 20), (1.0, 0.05, 2.2), (0.05, 0.04, 0.03, 1), collider=False,
         comment="A freshly dug grave in the middle of the yard, empty, its stone not yet set."),
+    prop("VeraCoffin", "coffin", (-12.8, 0, 25.6), yaw=90),
+    box("VeraCoffinBox", (-12.8, 0.35, 25.6), (0.8, 0.7, 2.0), hidden=True,
+        comment="Vera Orlova's coffin on its stone shelf, its lid beside it: empty."),
+    box("CoffinLid", (-13.9, 0.6, 25.6), (0.1, 1.2, 2.0), (0.3, 0.22, 0.16, 1), "intro_wood", (1, 2), rotation=[0, 0, -12]),
+    box("VaultShelfN", (-11.8, 0.9, 28.5), (5, 0.1, 0.8), (0.4, 0.39, 0.36, 1), "intro_plaster", (3, 1)),
+    box("VaultShelfS", (-11.8, 0.9, 22.5), (5, 0.1, 0.8), (0.4, 0.39, 0.36, 1), "intro_plaster", (3, 1)),
+    box("Urn1", (-13, 1.1, 28.5), (0.25, 0.35, 0.25), (0.3, 0.3, 0.28, 1), collider=False, mesh_name="Cylinder"),
+    box("Urn2", (-11, 1.1, 22.5), (0.25, 0.35, 0.25), (0.3, 0.3, 0.28, 1), collider=False, mesh_name="Cylinder"),
+    box("WatchmanSheet", (-4.6, 0.12, 16.6), (0.9, 0.24, 2.0), (0.7, 0.7, 0.66, 1), collider=False, emission=(0.1, 0.1, 0.1, 1),
+        comment="The old watchman under a sheet between the graves, where he fell."),
     box("Earth", (1.1, 0.25, 20), (0.8, 0.5, 2.0), (0.25, 0.2, 0.15, 1), "#noise", (1, 1)),
 ]
 
@@ -67,10 +92,21 @@ lights = [
     flicker("GateLamp", (1.6, 2.6, GATE_Z - 0.3), 1.6, rng=8),
     light("GraveCandle", (0.6, 0.4, 21.4), 0.9, color=(1.0, 0.55, 0.25, 1), rng=4, bulb=False),
     light("RoadGlow", (0, 3, 44), 0.8, color=(0.6, 0.65, 0.9, 1), rng=10, bulb=False),
+    light("VaultCandle", (-12.8, 1.2, 24.4), 1.3, color=(1.0, 0.55, 0.25, 1), rng=6, bulb=False),
+    light("MistGlow", (-17.5, 1.5, 9), 0.8, color=(0.6, 0.66, 0.75, 1), rng=6, bulb=False),
 ]
 
 doors = [
-    door("HutDoor", (8, 0, 19.53), 90, comment="The hut's door; opens into the hut."),
+    locked_door("HutLocked", (8, 0, 19.53), 90, "HUD/Messages/HutLocked",
+                comment="The hut's door, locked until the watchman's keys are found."),
+    locked_door("VaultLocked", (-9, 0, 26.53), 90, "HUD/Messages/VaultLocked", color=(0.2, 0.2, 0.22, 1),
+                comment="The Orlovs' vault, locked until the watchman's keys are found."),
+    {"name": "Unlocked", "active": False,
+     "_comment": "What the watchman's keys open (QestTrup's Key): the hut's door and the vault's door, shown as the locked "
+                 "ones go.",
+     "children": [door("HutDoor", (8, 0, 19.53), 90, comment="The hut's door; opens into the hut."),
+                  door("VaultDoor", (-9, 0, 25.47), -90, color=(0.2, 0.2, 0.22, 1),
+                       comment="The vault's iron door; opens inwards.")]},
     locked_door("GateLocked", (-1.06, 0, GATE_Z), 0, "HUD/Messages/Chained", width=2.12, color=(0.16, 0.16, 0.18, 1),
                 comment="The churchyard's gate, chained until the gravedigger's key is found."),
     door("Gate", (-1.06, 0, GATE_Z), 0, width=2.12, color=(0.16, 0.16, 0.18, 1), active=False,
@@ -107,11 +143,28 @@ film["children"][2]["layer"] = "UI"
 REGISTER = ("The gravedigger's register",
             "1994, October 14th. A grave for the old man from the lodge, by her order. No body was brought.\n"
             "2026, October 6th. A grave for the girl. By her order again. I dug it. God forgive me.\n"
-            "The gate key stays with me. Nobody leaves before she says so.",
+            "The gate key I keep in the Orlovs' vault, on her coffin. She does not go in there.\n"
+            "Nobody leaves before she says so.",
             "Книга могильщика",
             "1994, 14 октября. Могила для старика со сторожки, по её приказу. Тела так и не привезли.\n"
             "2026, 6 октября. Могила для девочки. Опять по её приказу. Я вырыл. Господи, прости.\n"
-            "Ключ от ворот у меня. Никто не уйдёт, пока она не скажет.")
+            "Ключ от ворот я держу в склепе Орловых, на её гробу. Туда она не заходит.\n"
+            "Никто не уйдёт, пока она не скажет.")
+
+POCKETBOOK = ("The watchman's pocket book",
+              "Oct 14. The gravedigger dug all night again. He says she told him to. There is no one to bury.\n"
+              "Oct 15, 4 am. He has the gate key and will not give it. I have taken the hut's and the vault's keys "
+              "from his nail.\nIf I can get to the road, I will bring the police from town. The dogs are howling "
+              "on the road.",
+              "Записная книжка сторожа",
+              "14 окт. Могильщик опять копал всю ночь. Говорит, она велела. Хоронить некого.\n"
+              "15 окт., 4 утра. Ключ от ворот у него, не отдаёт. Я снял с его гвоздя ключи от сторожки и от склепа.\n"
+              "Если доберусь до дороги, приведу из города милицию. На дороге воют собаки.")
+PLAQUE = ("On the coffin's lid",
+          "VERA ILYINICHNA ORLOVA\n1912 – 1931\n\nScratched into the wood under it, in a child's letters: "
+          "\"SHE IS NOT HERE. SHE IS IN THE MIRROR.\"",
+          "На крышке гроба",
+          "ВЕРА ИЛЬИНИЧНА ОРЛОВА\n1912 – 1931\n\nНиже процарапано детскими буквами: «ЕЁ ТУТ НЕТ. ОНА В ЗЕРКАЛЕ».")
 
 story = [
     {"name": "Up", "active": False,
@@ -120,12 +173,51 @@ story = [
      "components": [{"type": "AudioSource", "clip": "raven_caw", "spatial": False, "volume": 0.8},
                     {"type": "TimeActObj", "TimeOBJ": 1.5, "OBJ": "AI"}],
      "children": [{"prefab": "monsters_ravens_takeoff", "name": "Ravens", "position": [11, 5, 29], "rotation": [0, -90, 0]},
+                  {"prefab": "monsters_dogs", "name": "Dogs", "position": [-7, 0, 40.5],
+                   "_comment": "Doog1Anim: two stray dogs come along the road beyond the gate 5 and 6 s later and sit "
+                               "facing it."},
                   message("Something", "Story/Up/Something", "Something is moving between the graves.",
                           "Между могилами что-то движется.", seconds=5, active=True)]},
     read_note("Register", (12.3, 0.81, 20.6), *REGISTER, yaw=10,
               comment="The gravedigger's register, open on the hut's table."),
-    {"name": "Key", "position": [12.9, 0.84, 20.4], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
-     "_comment": "The gate's key beside the register: a tap swaps the chained gate for the open one and shows the woman "
+    {"name": "Watchman", "position": [-4.6, 0, 16.6],
+     "_comment": "The old watchman under his sheet (QestTrup): a tap searches him; his keys open the hut and the vault, his "
+                 "pocket book lies by him, the keys go under the task, the vault's threshold wakes, and 2 s later the "
+                 "message.",
+     "components": [{"type": "QestTrup", "PicapSwich": "Story/Watchman/Search", "Key": "Doors/Unlocked",
+                     "DoorClosr": "Doors/HutLocked", "DoorClosr2": "Doors/VaultLocked", "Zametka": "HUD/Messages/Keys",
+                     "ZapisRU": "Story/Watchman/PocketBook", "ZapisENG": "Story/Watchman/PocketBook",
+                     "RasRU": "HUD/KeysEntry", "RasENG": "HUD/KeysEntry", "TrigerOBJ": "Story/VaultTrigger",
+                     "touchSound": "page_turn", "Sound": "Story/Watchman"},
+                    {"type": "AudioSource", "playOnAwake": False, "spatial": False}],
+     "children": [{"name": "Search", "position": [0, 0.3, 0], "layer": "Interactable",
+                   "components": [{"type": "BoxCollider", "size": [1.2, 0.8, 2.2]},
+                                  {"type": "TapBinding", "onTapped": [{"target": "Story/Watchman", "op": "Picap"}]}]},
+                  {"name": "Hand", "position": [0.5, 0.06, 0.6], "rotation": [0, 20, 0], "scale": [0.12, 0.06, 0.22],
+                   "components": [mesh("Capsule", (0.55, 0.5, 0.46, 1))]},
+                  dict(read_note("PocketBook", (0.9, 0.01, -0.4), *POCKETBOOK, yaw=15), active=False)]},
+    read_note("Plaque", (-12.8, 0.72, 26.2), *PLAQUE, yaw=90, comment="What is written on Vera's coffin."),
+    trigger("VaultTrigger", (-10, 1, 26), (1.2, 2, 1.2),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["AI/Drowned", "HUD/Messages/Behind"], "active": True,
+              "selfDestroy": True}],
+            active=False, comment="Into the vault (woken by the watchman's search): something climbs out of a grave behind."),
+    trigger("VaultDoorway", (-6.8, 1, 26), (2.4, 2, 3),
+            [{"type": "MonstrDead", "onl": "Story/VaultSting", "offl": "Lights/VaultCandle"}],
+            comment="MonstrDead: the first of them to come up to the vault's door puts its candle out; the sting."),
+    {"name": "VaultSting", "active": False, "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False,
+                                                                "volume": 0.8, "pitch": 0.8}]},
+    {"name": "Mist", "position": [-17.2, 1, 9], "layer": "Ignore Raycast",
+     "_comment": "The broken fence's gap into the mist (Teleport): whoever walks in hears a whisper and stands again at the "
+                 "chapel's back door; the churchyard lets nobody out but by its gate.",
+     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 4]},
+                    {"type": "Teleport", "target": "Story/Mist/Back", "Player": "Player", "pickSound": "phone_voice",
+                     "audioEnter": "Story/Mist"},
+                    {"type": "AudioSource", "playOnAwake": False, "spatial": False, "volume": 0.8, "pitch": 0.7},
+                    {"type": "TriggerBinding", "tag": "teleport", "onEnter": [{"target": "Story/Mist", "op": "Show"}]},
+                    {"type": "ShowHide", "target": "HUD/Messages/MistBack"}],
+     "children": [{"name": "Back", "position": [17.2, -1, -7.4]}]},
+    {"name": "Key", "position": [-12.5, 0.74, 25.0], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
+     "_comment": "The gate's key on Vera's coffin: a tap swaps the chained gate for the open one and shows the woman "
                  "hanged from the tree.",
      "components": [mesh("Cylinder", (0.4, 0.4, 0.42, 1), emission=(0.08, 0.08, 0.1, 1)),
                     {"type": "BoxCollider", "size": [6, 3, 6]},
@@ -176,13 +268,26 @@ ai = {"name": "AI", "active": False,
                    {"prefab": "monsters_chaser", "name": "Gravedigger", "position": [-4, 0, 29], "rotation": [0, 160, 0],
                     "_comment": "The gravedigger, or what is left of him: waits among the north graves until the player comes "
                                 "within 10 m, follows, and strikes (half his health) within 2 m."},
-                   {"prefab": "monsters_watching_woman", "name": "Watcher", "position": [13.6, 0, 24], "rotation": [0, 230, 0]}]}
+                   {"prefab": "monsters_watching_woman", "name": "Watcher", "position": [13.6, 0, 24], "rotation": [0, 230, 0]},
+                   {"prefab": "monsters_chaser_muvi", "name": "Drowned", "position": [-4.2, 0, 26], "rotation": [0, -90, 0],
+                    "active": False,
+                    "_comment": "AIMuvi: woken as the player steps into the vault, something in a wet shift climbs out of the "
+                                "grave behind him; it walks at him as its agent turns it, and strikes within 2 m."}]}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
     message("Chained", M + "Chained", "The gate is chained. The gravedigger must have the key.",
             "Ворота на цепи. Ключ, наверное, у могильщика."),
     message("Key", M + "Key", "The key to the gate's chain.", "Ключ от цепи на воротах.", seconds=5),
+    message("HutLocked", M + "HutLocked", "The hut is locked. Whoever kept its key is not inside.",
+            "Сторожка заперта. У кого её ключ — того внутри нет."),
+    message("VaultLocked", M + "VaultLocked", "A family vault: ORLOV. Locked.", "Семейный склеп: ОРЛОВЫ. Заперто."),
+    message("Keys", M + "Keys", "The watchman's keys: one for the hut, one marked \"Orlov\".",
+            "Ключи сторожа: один от сторожки, на другом — «Орловы».", seconds=6),
+    message("Behind", M + "Behind", "Behind me, earth is moving in one of the graves.", "Позади в одной из могил шевелится земля.",
+            seconds=5),
+    message("MistBack", M + "MistBack", "The mist brought me back to the chapel's door.", "Туман вывел меня обратно к дверям часовни.",
+            seconds=5),
     message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
 ]}
 
@@ -203,11 +308,17 @@ hud = {"name": "HUD", "layer": "UI", "active": False,
            captions, messages,
            pair("Task", "HUD/Task", "Task: get out of the churchyard", "Задача: выбраться с кладбища",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
+           pair("KeysEntry", "HUD/KeysEntry", "The watchman's keys: the hut and the Orlovs' vault.",
+                "Ключи сторожа: сторожка и склеп Орловых.", active=False, size=(520, 34), font=20, offset=(300, 118),
+                anchor=(0, 0), align=0, depth=22,
+                comment="What the watchman's search gave, under the task (QestTrup's RasENG and RasRU: one pair)."),
            notebook("The sacristy's back door let me out into the churchyard.\n"
-                    "The gate to the road is chained. The gravedigger's hut is lit.\n"
+                    "The gate to the road is chained. The gravedigger's hut is lit, and locked.\n"
+                    "The old watchman lies dead between the graves. His keys: the hut, the Orlovs' vault.\n"
                     "There is a fresh grave in the middle of the yard. It is empty.",
                     "Задняя дверь ризницы вывела меня на кладбище.\n"
-                    "Ворота на дорогу на цепи. В сторожке могильщика горит свет.\n"
+                    "Ворота на дорогу на цепи. В сторожке могильщика горит свет, она заперта.\n"
+                    "Старый сторож лежит мёртвый между могилами. Его ключи: сторожка, склеп Орловых.\n"
                     "Посреди кладбища свежая могила. Пустая.", {})]}
 
 setup = player_setup()
@@ -225,6 +336,10 @@ quality = {"name": "Quality", "_comment": "Quality-dependent content, switched b
                                              "startColor": [1.0, 0.5, 0.15, 1], "spreadAngle": 30, "maxParticles": 15}]}]}]}
 player = player_block((0, 0, 1.4), 0, death_exit="/LevelEnd")
 player["active"] = False
+player["children"].append({"name": "Feet", "tag": "teleport", "position": [0, 0.4, 0], "layer": "Ignore Raycast",
+                           "_comment": "What the mist's Teleport knows the player by.",
+                           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.4, 0.6, 0.4]},
+                                          {"type": "Rigidbody", "isKinematic": True}]})
 player.setdefault("children", []).append(setup)
 for c in setup["components"]:
     for k2, v in list(c.items()):
@@ -246,8 +361,9 @@ objects = [
                   {"name": "Thunder", "components": [{"type": "AudioSource", "clip": "thunder", "loop": True, "volume": 0.25,
                                                       "spatial": False, "pitch": 0.8}]}]},
     player,
-    {"name": "Level", "_comment": "The ground, the fence and gate, the chapel's back wall, the graves, the trees and the hut.",
-     "children": objects_ground + W.objects},
+    {"name": "Level", "_comment": "The ground, the fence and gate, the chapel's back wall, the graves, the trees, the hut "
+                                  "and the Orlovs' vault.",
+     "children": objects_ground + W.objects + V.objects},
     {"name": "Graves", "children": graves},
     {"name": "Trees", "children": trees},
     {"name": "Furniture", "children": furniture},
