@@ -4,6 +4,7 @@
 
 #include "ai/AiBody.h"
 #include "ai/AiSteps.h"
+#include "ai/Projectile.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -661,7 +662,7 @@ Sequence AdvancedAiEnemy::RangedDelay() {
         pro = ai::fireProjectile(object(), s);
         if (ra.projectileFxPrefab && !fx) {
             Object* o = s.origin;
-            fx = object().scene().instantiate(*ra.projectileFxPrefab.get(), o->position(), o->rotation());
+            fx = ai::takePooled(object().scene(), *ra.projectileFxPrefab.get(), o->position(), o->rotation());
         }
     }
     co_await wait(ra.rangedAttackInterval);

@@ -140,7 +140,7 @@ Object* spawnHitEffect(Object& self, const TemplateRef& fx, const NavMeshAgent* 
     RaycastHit hit;
     if (!groundBelow(self.position(), hit)) return nullptr;
     float half = nav ? nav->height * 0.5f : 1.0f;
-    return self.scene().instantiate(*fx.get(), hit.point + Vec3{0, half, 0}, self.rotation());
+    return takePooled(self.scene(), *fx.get(), hit.point + Vec3{0, half, 0}, self.rotation());
 }
 
 Object* spawnBloodDecal(Object& self, const TemplateRef& decal) {
@@ -157,13 +157,13 @@ Object* spawnBloodDecal(Object& self, const TemplateRef& decal) {
 
 void muzzleCleanup(ObjectRef& fx) {
     Object* o = fx.get();
-    if (o && !o->get<ParticleSystem>()) o->scene().destroy(o);
+    if (o && !o->get<ParticleSystem>()) removePooled(*o);
 }
 
 bool fadeParticles(Object& fx) {
     if (!fx.get<ParticleSystem>()) return false;
     ParticleSystem::setLoopInChildren(fx, false);
-    if (!ParticleSystem::aliveInChildren(fx)) fx.scene().destroy(&fx);
+    if (!ParticleSystem::aliveInChildren(fx)) removePooled(fx);
     return true;
 }
 
@@ -207,14 +207,14 @@ Object* spawnRagdoll(Object& self, const TemplateRef& ragdoll, const AnimationCl
 // [SECTION] projectiles --------------------------------------------------------------------------
 Object* fireProjectile(Object& shooter, const Shot& s) {
     if (!s.prefab || !s.origin) return nullptr;
-    Object* pro = shooter.scene().instantiate(*s.prefab.get(), s.origin->position(), s.origin->rotation());
+    Object* pro = takePooled(shooter.scene(), *s.prefab.get(), s.origin->position(), s.origin->rotation());
     if (!pro) return nullptr;
     auto* p = pro->get<Projectile>();
     if (!p) p = pro->add<Projectile>();
     auto* body = pro->get<Rigidbody>();
     if (!body) body = pro->add<Rigidbody>();
     if (Collider* pc = pro->get<Collider>())
-        for (Collider* mine : shooter.getAll<Collider>()) Physics::ignoreCollision(mine, pc);
+        shooter.forEach<Collider>([pc](Collider& mine) { Physics::ignoreCollision(&mine, pc); });
     body->useGravity = false;
     p->playerTarget = s.playerTarget;
     p->damage = s.damage;

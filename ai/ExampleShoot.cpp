@@ -25,7 +25,7 @@ void ExampleShoot::update() {
 void ExampleShoot::Shoot() {
     if (!need(bulletPrefab)) return;
     Object& self = object();
-    Object* pro = self.scene().instantiate(*bulletPrefab.get(), self.position(), self.rotation());
+    Object* pro = ai::takePooled(self.scene(), *bulletPrefab.get(), self.position(), self.rotation());
     if (!pro) return;
     auto* proj = pro->get<Projectile>();
     if (!proj) proj = pro->add<Projectile>();

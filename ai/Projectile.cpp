@@ -26,22 +26,67 @@ bool Projectile::carriesAi(Object& o) {
     return false;
 }
 
+// [SECTION] projectile --------------------------------------------------------------------------
+namespace {
+// The decals' parent, found (or made) once, and the planes laid since the last frame of any
+// projectile: a flying shot looks neither up by name every frame.
+struct DecalState {
+    ObjectRef decals;
+    std::vector<ObjectRef> fresh;
+};
+}  // namespace
+
 void Projectile::onStart() {
+    if (!launched_) launch();
+}
+
+void Projectile::launch() {
+    launched_ = true;
     if (projectileImpactSfx && !object().get<AudioSource>()) {
         auto* s = object().add<AudioSource>();
         s->playOnAwake = false;
         s->loop = false;
     }
-    destroy(&object(), destructionTime);
+    if (ai::isPooled(object())) dueAt_ = frameTime().time + destructionTime;
+    else destroy(&object(), destructionTime);
+}
+
+void Projectile::rearm() {
+    ImpactFxDestructionTime = 2;
+    damage = 0;
+    damageMethodName.clear();
+    decalSwitch = false;
+    decalsDestructionTime = 10;
+    destroySwitch = false;
+    destructionTime = 2.5f;
+    impact = nullptr;
+    impactFxSwitch = false;
+    playSwitch = false;
+    playerTarget = nullptr;
+    projectileDecal = {};
+    projectileImpactFx = {};
+    projectileImpactSfx = {};
+    launched_ = false;
+    dueAt_ = -1;
+    // What waiting for the impact sound switched off.
+    if (Collider* col = object().get<Collider>()) col->setEnabled(true);
+    if (MeshRenderer* r = object().get<MeshRenderer>()) r->setEnabled(true);
+    if (AudioSource* src = object().get<AudioSource>()) src->stop();
+}
+
+void Projectile::remove() {
+    dueAt_ = -1;
+    ai::removePooled(object());
 }
 
 void Projectile::hitTarget(Object& o) {
     sendMessage(&o, damageMethodName, Value::of(damage));
     playerTarget = nullptr;  // delivered once
-    destroy(&object());
+    remove();
 }
 
 void Projectile::onCollisionEnter(const Collision& c) {
+    if (!launched_) launch();  // a kept shot that meets something before its first frame
     Object* o = c.gameObject;
     if (!o) return;
     if (o == playerTarget.get()) {
@@ -50,7 +95,7 @@ void Projectile::onCollisionEnter(const Collision& c) {
     }
     if (carriesAi(*o)) {
         sendMessage(o, "GotHit", Value::of(damage));
-        destroy(&object());
+        remove();
         return;
     }
     if ((c.collider && c.collider->isTrigger) || o->get<Projectile>()) return;
@@ -68,8 +113,9 @@ void Projectile::onCollisionEnter(const Collision& c) {
     if (projectileDecal && !decalSwitch) {
         decalSwitch = true;
         Scene& sc = object().scene();
-        Object* d = sc.createObject("Plane(Clone)");
+        Object* d = ai::takeDecal(sc);
         d->setPosition(at);
+        d->setRotation(Quat::identity());
         if (c.contactCount > 0) {
             Vec3 n = c.contacts[0].normal.normalized();
             Vec3 axis = cross(Vec3::up(), n);
@@ -78,36 +124,47 @@ void Projectile::onCollisionEnter(const Collision& c) {
             else if (n.y < 0) d->setRotation(Quat::axisAngle(Vec3::right(), 180));
         }
         d->setLocalScale({0.01f, 1, 0.01f});
-        auto* mr = d->add<MeshRenderer>();
-        mr->mesh = "Plane";
-        mr->material().shader = "Transparent/Diffuse";
-        mr->material().setMainTexture(projectileDecal.name());
-        mr->material().setColor(Color::white());
-        // The plane's collider is switched off as the decal is laid; the decal never collides.
-        auto* dd = d->add<DecalsAutoDestruct>();
+        // The plane has no collider: the decal never collides.
+        auto* mr = d->get<MeshRenderer>();
+        if (mr->material().mainTexture() != projectileDecal.name()) mr->material().setMainTexture(projectileDecal.name());
+        auto* dd = d->get<DecalsAutoDestruct>();
         dd->destructionTime = decalsDestructionTime;
+        dd->rearm();
+        sc.local<DecalState>().fresh.push_back(d);
     }
     if (!projectileImpactFx || impactFxSwitch) {
         destroySwitch = true;
     } else {
         impactFxSwitch = true;
-        impact = object().scene().instantiate(*projectileImpactFx.get(), at, Quat::identity());
+        impact = ai::takePooled(object().scene(), *projectileImpactFx.get(), at, Quat::identity());
     }
 }
 
 void Projectile::update() {
+    if (!launched_) launch();  // a kept shot fired again
     Scene& sc = object().scene();
-    Object* decals = sc.findByName("Decals");
-    if (!decals) decals = sc.createObject("Decals");
-    if (Object* fresh = sc.findByName("Plane(Clone)")) {
-        fresh->setName("decal");
-        fresh->setParent(decals, true);
+    DecalState& ds = sc.local<DecalState>();
+    Object* decals = ds.decals.get();
+    if (!decals) {
+        decals = sc.findByName("Decals");
+        if (!decals) decals = sc.createObject("Decals");
+        ds.decals = decals;
     }
+    for (ObjectRef& r : ds.fresh)
+        if (Object* fresh = r.get()) {
+            fresh->setName("decal");
+            fresh->setParent(decals, true);
+        }
+    ds.fresh.clear();
     if (projectileImpactFx)
         if (Object* i = impact.get()) {
             ai::fadeParticles(*i);
             destroySwitch = true;
         }
+    if (dueAt_ >= 0 && frameTime().time >= dueAt_) {
+        remove();
+        return;
+    }
     if (destroySwitch) {
         AudioSource* src = object().get<AudioSource>();
         if (projectileImpactSfx && src && src->isPlaying()) {
@@ -115,11 +172,124 @@ void Projectile::update() {
             if (Collider* col = object().get<Collider>()) col->setEnabled(false);
             if (MeshRenderer* r = object().get<MeshRenderer>()) r->setEnabled(false);
         } else {
-            destroy(&object());
+            remove();
         }
     }
 }
 
-void DecalsAutoDestruct::onStart() { destroy(&object(), destructionTime); }
+// [SECTION] decals ------------------------------------------------------------------------------
+void DecalsAutoDestruct::onStart() {
+    if (dueAt_ < 0 && !ai::isPooled(object())) destroy(&object(), destructionTime);
+    else if (dueAt_ < 0) rearm();
+}
+
+void DecalsAutoDestruct::rearm() { dueAt_ = frameTime().time + destructionTime; }
+
+void DecalsAutoDestruct::update() {
+    if (dueAt_ >= 0 && frameTime().time >= dueAt_) {
+        dueAt_ = -1;
+        ai::removePooled(object());
+    }
+}
+
+// [SECTION] the pool ----------------------------------------------------------------------------
+namespace ai {
+namespace {
+// A kept object: what it was made from (null: a decal plane) and whether it is out for use.
+struct Kept {
+    ObjectRef object;
+    const Prefab* templ;
+    bool out;
+};
+struct Pool {
+    std::vector<Kept> kept;
+};
+
+Kept* keptOf(Pool& p, const Object& o) {
+    for (Kept& k : p.kept)
+        if (k.object.get() == &o) return &k;
+    return nullptr;
+}
+
+// A free kept object of that template, its dead entries (an object destroyed by someone else)
+// dropped on the way.
+Object* freeOne(Pool& p, const Prefab* templ) {
+    for (size_t i = 0; i < p.kept.size();) {
+        Kept& k = p.kept[i];
+        Object* o = k.object.get();
+        if (!o) {
+            k = p.kept.back();
+            p.kept.pop_back();
+            continue;
+        }
+        if (!k.out && k.templ == templ) {
+            k.out = true;
+            return o;
+        }
+        ++i;
+    }
+    return nullptr;
+}
+
+// Everything a use changes goes back to how a new copy starts.
+void makeNew(Object& o) {
+    o.forEach<Rigidbody>([](Rigidbody& rb) {
+        rb.setVelocity({});
+        rb.setAngularVelocity({});
+    });
+    o.forEach<ParticleSystem>([](ParticleSystem& ps) { ps.Restart(); });
+    o.forEach<Projectile>([](Projectile& p) { p.rearm(); });
+    o.forEach<DecalsAutoDestruct>([](DecalsAutoDestruct& d) { d.rearm(); });
+    for (Object* c : o.children()) makeNew(*c);
+}
+}  // namespace
+
+Object* takePooled(Scene& scene, const Prefab& templ, Vec3 position, Quat rotation) {
+    Pool& pool = scene.local<Pool>();
+    if (Object* o = freeOne(pool, &templ)) {
+        o->setPosition(position);
+        o->setRotation(rotation);
+        makeNew(*o);
+        o->setActive(true);
+        return o;
+    }
+    Object* o = scene.instantiate(templ, position, rotation);
+    if (o) pool.kept.push_back({o, &templ, true});
+    return o;
+}
+
+Object* takeDecal(Scene& scene) {
+    Pool& pool = scene.local<Pool>();
+    if (Object* o = freeOne(pool, nullptr)) {
+        o->setParent(nullptr, true);
+        o->setName("Plane(Clone)");
+        o->setActive(true);
+        return o;
+    }
+    Object* d = scene.createObject("Plane(Clone)");
+    auto* mr = d->add<MeshRenderer>();
+    mr->mesh = "Plane";
+    mr->material().shader = "Transparent/Diffuse";
+    mr->material().setColor(Color::white());
+    d->add<DecalsAutoDestruct>();
+    pool.kept.push_back({d, nullptr, true});
+    return d;
+}
+
+void removePooled(Object& o) {
+    Kept* k = keptOf(o.scene().local<Pool>(), o);
+    if (!k) {
+        o.scene().destroy(&o);
+        return;
+    }
+    if (!k->out) return;
+    k->out = false;
+    o.setActive(false);
+    o.renewHandle();  // whoever held it (a shooter's muzzle flash, a shot's impact) sees it gone
+    k->object = &o;
+}
+
+bool isPooled(Object& o) { return keptOf(o.scene().local<Pool>(), o) != nullptr; }
+}  // namespace ai
 
 }  // namespace nr

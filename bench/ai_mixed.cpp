@@ -2,8 +2,8 @@
 // of them shooting), six companions following the player and twelve passive NPCs, around a player
 // who walks a circle. Enemies see the player and the allies and fight them, the defenders fight the
 // enemies they see, the passive NPCs flee from the player. Goal: the whole frame <= 0.5 ms with 0
-// allocations per frame once the fight is under way. Still allocating: each shot's projectile is
-// a new object from its template, and a flying projectile looks its decals up by name every frame.
+// allocations per frame once the fight is under way (shots, hit sprays and muzzle flashes are kept
+// objects used again; a new one is made only when more are out at once than ever before).
 //
 //   build/bench/bench_ai_mixed --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>

@@ -290,7 +290,6 @@ struct PhysicsWorld::Impl {
     std::vector<Joint> joints;
     std::vector<uint32_t> freeJoints;
     std::vector<uint32_t> dynamics;  // slots of dynamic bodies, for the per-step passes
-    std::unordered_set<uint64_t> ignored;
     std::array<uint32_t, kLayerCount> layerMatrix;
     int liveBodies = 0;
     // The slots of each layer's bodies: a query whose mask names only a few bodies (the player's
@@ -391,6 +390,14 @@ struct PhysicsWorld::Impl {
     const Body* get(BodyId id) const { return const_cast<Impl*>(this)->get(id); }
     BodyId idOf(uint32_t slot) const { return {slot + 1, bodies[slot].generation}; }
 
+    // Whether two bodies ignore each other: each keeps the few slots it ignores, so the shorter
+    // list is searched (a set of pairs would allocate a node for every shot's ignore).
+    static bool ignoring(const Body& a, const Body& b, uint32_t sa, uint32_t sb) {
+        const std::vector<uint32_t>& v = a.ignores.size() <= b.ignores.size() ? a.ignores : b.ignores;
+        uint32_t other = &v == &a.ignores ? sb : sa;
+        return std::find(v.begin(), v.end(), other) != v.end();
+    }
+
     bool pairAllowed(uint32_t s0, uint32_t s1) const {
         const Body& a = bodies[s0];
         const Body& b = bodies[s1];
@@ -403,7 +410,7 @@ struct PhysicsWorld::Impl {
             if (!(a.trigger || b.trigger)) return false;
             if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
         }
-        if (!a.ignores.empty() && !b.ignores.empty() && ignored.count(pairKey(s0, s1))) return false;
+        if (!a.ignores.empty() && !b.ignores.empty() && ignoring(a, b, s0, s1)) return false;
         return true;
     }
 
@@ -645,7 +652,6 @@ void PhysicsWorld::destroyBody(BodyId id) {
         destroyJoint({j + 1, w.joints[j].generation});
     }
     for (uint32_t other : b->ignores) {
-        w.ignored.erase(pairKey(slot, other));
         auto& v = w.bodies[other].ignores;
         v.erase(std::remove(v.begin(), v.end(), slot), v.end());
     }
@@ -656,7 +662,13 @@ void PhysicsWorld::destroyBody(BodyId id) {
     if (it != w.dynamics.end()) w.dynamics.erase(it);
     w.unlistLayer(slot, b->layer);
     uint32_t gen = b->generation + 1;
+    // The slot's lists keep their room for the next body (shots come and go all the time).
+    std::vector<uint32_t> ignores = std::move(b->ignores), joints = std::move(b->joints);
+    ignores.clear();
+    joints.clear();
     *b = Body{};
+    b->ignores = std::move(ignores);
+    b->joints = std::move(joints);
     b->generation = gen == 0 ? 1 : gen;
     w.freeBodies.push_back(slot);
     --w.liveBodies;
@@ -894,14 +906,11 @@ void PhysicsWorld::ignoreCollision(BodyId ia, BodyId ib, bool ignore) {
     Body* b = w.get(ib);
     if (!a || !b || ia == ib) return;
     uint32_t sa = ia.index - 1, sb = ib.index - 1;
-    uint64_t key = pairKey(sa, sb);
-    if (ignore == (w.ignored.count(key) != 0)) return;
+    if (ignore == w.ignoring(*a, *b, sa, sb)) return;
     if (ignore) {
-        w.ignored.insert(key);
         a->ignores.push_back(sb);
         b->ignores.push_back(sa);
     } else {
-        w.ignored.erase(key);
         a->ignores.erase(std::remove(a->ignores.begin(), a->ignores.end(), sb), a->ignores.end());
         b->ignores.erase(std::remove(b->ignores.begin(), b->ignores.end(), sa), b->ignores.end());
     }
@@ -909,7 +918,7 @@ void PhysicsWorld::ignoreCollision(BodyId ia, BodyId ib, bool ignore) {
 }
 bool PhysicsWorld::ignoring(BodyId a, BodyId b) const {
     if (!valid(a) || !valid(b)) return false;
-    return impl_->ignored.count(pairKey(a.index - 1, b.index - 1)) != 0;
+    return impl_->ignoring(*impl_->get(a), *impl_->get(b), a.index - 1, b.index - 1);
 }
 
 // ============================================================================================

@@ -212,6 +212,13 @@ void MeshRenderer::awake() {
 // [SECTION] ParticleSystem ----------------------------------------------------------------------
 
 void ParticleSystem::awake() {
+    woke_ = {loop, emission};
+    Restart();
+}
+
+void ParticleSystem::Restart() {
+    loop = woke_.loop;  // fading an effect switches its loop off
+    emission = woke_.emission;
     std::uint64_t s = static_cast<std::uint32_t>(seed);
     if (seed == 0) {
         s = 1469598103934665603ull;  // FNV-1a of the object's name
@@ -219,6 +226,8 @@ void ParticleSystem::awake() {
     }
     rng_ = s ? s : 0x9E3779B97F4A7C15ull;
     maxParticles = std::clamp(maxParticles, 0, 10000);
+    particles_.clear();
+    playing_ = false;
     if (playOnAwake) Play();
 }
 
@@ -248,14 +257,16 @@ bool ParticleSystem::isAlive(bool withChildren) const {
     return withChildren && aliveInChildren(object()) ;
 }
 
+// These run every frame on fading effects: they walk the components, building no list.
 void ParticleSystem::setLoopInChildren(Object& root, bool on) {
-    for (ParticleSystem* p : root.getAll<ParticleSystem>()) p->loop = on;
+    root.forEach<ParticleSystem>([on](ParticleSystem& p) { p.loop = on; });
     for (Object* c : root.children()) setLoopInChildren(*c, on);
 }
 
 bool ParticleSystem::aliveInChildren(const Object& root) {
-    for (ParticleSystem* p : root.getAll<ParticleSystem>())
-        if (p->isEmitting() || p->particleCount() > 0) return true;
+    bool alive = false;
+    root.forEach<ParticleSystem>([&alive](ParticleSystem& p) { alive = alive || p.isEmitting() || p.particleCount() > 0; });
+    if (alive) return true;
     for (Object* c : root.children())
         if (aliveInChildren(*c)) return true;
     return false;
@@ -263,7 +274,7 @@ bool ParticleSystem::aliveInChildren(const Object& root) {
 
 int ParticleSystem::particleCountInChildren(const Object& root) {
     int n = 0;
-    for (ParticleSystem* p : root.getAll<ParticleSystem>()) n += p->particleCount();
+    root.forEach<ParticleSystem>([&n](ParticleSystem& p) { n += p.particleCount(); });
     for (Object* c : root.children()) n += particleCountInChildren(*c);
     return n;
 }

@@ -126,6 +126,9 @@ public:
     void Play();
     void Stop();   // stops emitting; live particles run their course
     void Clear();  // removes the live particles
+    // As when it woke: loop and emission as they were, seeded again, no particles, playing when
+    // it plays on awake (a kept effect shown again).
+    void Restart();
     bool isPlaying() const { return playing_; }
     bool isEmitting() const;
     int particleCount() const { return static_cast<int>(particles_.size()); }
@@ -146,6 +149,7 @@ public:
 private:
     std::vector<Particle> particles_;
     bool playing_ = false;
+    struct { bool loop = true, emission = true; } woke_;  // as it woke, for Restart
     float cycleTime_ = 0, emitCarry_ = 0;
     std::uint64_t rng_ = 0;
     float random01();

@@ -38,6 +38,11 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 
 Object::~Object() { HandleTable::release(handle_); }
 
+void Object::renewHandle() {
+    HandleTable::release(handle_);
+    handle_ = HandleTable::acquire(this);
+}
+
 void Object::setLayer(int l) {
     if (l < 0 || l > 31) {
         log().error("object \"{}\": layer {} is outside 0..31, kept {}", path(), l, layer_);

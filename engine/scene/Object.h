@@ -103,6 +103,9 @@ public:
 
     Scene& scene() const { return *scene_; }
     Handle handle() const { return handle_; }
+    // A kept object put away for another use (a pool's): every reference to it reads as gone,
+    // as after a destroy, while the object and its components live on.
+    void renewHandle();
 
     const std::string& name() const { return name_; }
     void setName(std::string_view n) { name_ = n; }

@@ -124,6 +124,85 @@ TEST_F(AiTest, AShotTurnsToItsOpponentOnlyWhenMuchHigherOrLower) {
     }
 }
 
+// Shots, impact effects and decals are kept and reused: a second use starts exactly as a new
+// copy would, and whoever held the first use sees it gone.
+TEST_F(AiTest, AKeptShotEffectAndDecalStartAfreshWhenUsedAgain) {
+    Scene& s = openText(range(""));
+    Object* shooter = s.createObject("Shooter");
+    Object* muzzle = s.createObject("Muzzle");
+    muzzle->setPosition({0, 1, 3});
+    frames(1);
+    ai::Shot first;
+    first.prefab = asset<Prefab>("ai_projectile");
+    first.origin = muzzle;
+    first.damage = 5;
+    first.damageMethodName = "Hurt";
+    first.impactSfx = asset<AudioClip>("door_slam");
+    first.impactFx = asset<Prefab>("ai_muzzle_flash");  // a looping effect: the shot fades it
+    first.decal = asset<Texture>("black");
+    first.decalLifetime = 0.5f;
+    ASSERT_TRUE(first.prefab && first.impactSfx && first.impactFx && first.decal);
+    Object* p = ai::fireProjectile(*shooter, first);
+    ASSERT_NE(p, nullptr);
+    ObjectRef firstUse(p);
+    auto& pr = *p->get<Projectile>();
+    for (int i = 0; i < 30 && !pr.impactFxSwitch; ++i) frames(1);
+    ASSERT_TRUE(pr.impactFxSwitch && pr.playSwitch && pr.decalSwitch);
+    ObjectRef fx = pr.impact;
+    ASSERT_TRUE(fx);
+    Object* fxObject = fx.get();
+    Object* decal = s.findByName("decal");
+    ASSERT_NE(decal, nullptr);
+    EXPECT_EQ(decal->parent(), s.findByName("Decals"));
+    seconds(3);
+    EXPECT_FALSE(firstUse) << "the shot is gone for whoever held it";
+    EXPECT_FALSE(fx) << "the faded effect is gone";
+    EXPECT_FALSE(decal->activeSelf()) << "the decal's time is up";
+
+    ai::Shot second;
+    second.prefab = first.prefab;
+    second.origin = muzzle;
+    second.damage = 7;
+    second.lifetime = 0.5f;
+    muzzle->setRotation(Quat::axisAngle(Vec3::up(), 180));  // away from the wall, into the open
+    Object* q = ai::fireProjectile(*shooter, second);
+    ASSERT_EQ(q, p) << "the kept shot is used again";
+    auto& qr = *q->get<Projectile>();
+    EXPECT_TRUE(q->activeSelf());
+    EXPECT_TRUE(q->get<Collider>()->enabled());
+    EXPECT_TRUE(q->get<MeshRenderer>()->enabled());
+    EXPECT_FALSE(q->get<AudioSource>()->isPlaying());
+    EXPECT_FLOAT_EQ(qr.damage, 7);
+    EXPECT_TRUE(qr.damageMethodName.empty());
+    EXPECT_FALSE(qr.playSwitch || qr.decalSwitch || qr.impactFxSwitch || qr.destroySwitch);
+    EXPECT_FALSE(qr.impact || qr.projectileImpactSfx || qr.projectileImpactFx || qr.projectileDecal);
+    EXPECT_NEAR(distance(q->position(), muzzle->position()), 0, 1e-4f);
+    frames(1);
+    EXPECT_NEAR(q->get<Rigidbody>()->velocity().z, -20, 0.01f) << "the new heading, nothing of the old flight";
+    ObjectRef secondUse(q);
+    seconds(0.3f);
+    EXPECT_TRUE(secondUse) << "its own lifetime, counted from this shot";
+    seconds(0.4f);
+    EXPECT_FALSE(secondUse);
+
+    // The effect, shown again, loops and bursts as its template says; the decal lives its new time.
+    Object* again = ai::takePooled(s, *first.impactFx.get(), {0, 1, 0}, Quat::identity());
+    ASSERT_EQ(again, fxObject);
+    auto* ps = again->get<ParticleSystem>();
+    EXPECT_TRUE(ps->loop);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), ps->burst);
+    Object* d = ai::takeDecal(s);
+    ASSERT_EQ(d, decal);
+    EXPECT_EQ(d->name(), "Plane(Clone)");
+    EXPECT_EQ(d->parent(), nullptr);
+    d->get<DecalsAutoDestruct>()->rearm();
+    seconds(0.3f);
+    EXPECT_TRUE(d->activeSelf());
+    seconds(0.4f);
+    EXPECT_FALSE(d->activeSelf());
+}
+
 // A ranged enemy facing a player who stands on a motor-moved capsule hits it.
 TEST_F(AiTest, ARangedEnemyHurtsThePlayerItSees) {
     openText(range(R"({"prefab": "ai_enemy_ranged", "name": "Guard", "position": [0, 0, -11]})"));
