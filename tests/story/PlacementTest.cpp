@@ -35,13 +35,13 @@ const std::map<std::string, std::string> kByDesign = {
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "AIZvuk", "BatteryStart", "BreadCrumbsHelper", "CameraOFF",
-    "CameraONOF", "CreateSpidersOnKlick", "DATAPC", "Detectors",
-    "DoorOpLevel", "DoorOpenClose", "DoorOpenM_1", "EEE", "ElisCloseDoor", "EmailClose", "ExitGameV1", "ExiteDoor",
+    "AIZvuk", "BreadCrumbsHelper", "CameraOFF",
+    "CameraONOF", "CreateSpidersOnKlick", "Detectors",
+    "DoorOpenClose", "DoorOpenM_1", "EEE", "ElisCloseDoor", "ExitGameV1",
     "Instante", "LoadLevelLite",
-    "PCQest", "PicapKniga", "Projectile", "QestDoor",
-    "StekloB", "Test", "screen_on_off", "screen_trigger_on",
-    "UpdateGame", "QualityLooks", "NGUILevel1Ras", "NGUIRasledovDD", "DS",
+    "PicapKniga", "Projectile", "QestDoor",
+    "StekloB", "Test",
+    "UpdateGame", "QualityLooks", "NGUIRasledovDD", "DS",
     "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
 };
 

@@ -156,6 +156,29 @@ def door(name, hinge, yaw, width=1.06, color=(0.42, 0.32, 0.26, 1), comment=None
     return o
 
 
+def toggle_door(name, hinge, yaw, kind="DoorOpLevel", width=1.06, color=(0.42, 0.32, 0.26, 1), comment=None,
+                parent="Doors", active=True, extra=None):
+    """A door of one of the toggling kinds on its own hinge (`kind`: DoorOpen_1, DoorOpLevel, DoorOpenM_1),
+    built out like `locked_door`; `extra` adds fields (DoorOpenM_1's second motion and its sound)."""
+    path = parent + "/" + name
+    fields = {"type": kind, "Door": path + "/Leaf", "DoorO": path + "/Leaf/Panel", "DoorOpen": "level_DoorOpen",
+              "DoorClose": "level_DoorClose", "openSound": "door_creak", "closeSound": "door_slam"}
+    fields.update(extra or {})
+    o = {"name": name, "position": list(hinge), "rotation": [0, yaw, 0],
+         "children": [{"name": "Leaf", "components": [
+             {"type": "Animation", "playAutomatically": False},
+             {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "minDistance": 2, "maxDistance": 25}],
+             "children": [{"name": "Panel", "position": [width / 2, 1.05, 0], "scale": [width, 2.08, 0.06],
+                           "layer": "Interactable",
+                           "components": [mesh("Cube", color, "intro_wood", (1, 2)), {"type": "BoxCollider"}, fields,
+                                          {"type": "TapBinding", "onTapped": [{"op": "opendoor"}]}]}] + knobs(width)}]}
+    if not active:
+        o["active"] = False
+    if comment:
+        o["_comment"] = comment
+    return o
+
+
 def locked_door(name, hinge, yaw, message, width=1.06, color=(0.42, 0.32, 0.26, 1), comment=None, parent="Doors"):
     """A door that will not open: a tap rattles it and shows `message` for 4 s (DoorExitCloseL10)."""
     path = parent + "/" + name
