@@ -106,20 +106,22 @@ TEST(Level6Shots, SheWaitsOnTheRoad) {
 // The grille's lever pulled: the three mannequins in the middle of the shop, pale against the dark.
 TEST(Level7Shots, TheThreeMannequins) {
     Image img = shoot("level7_mannequins", 9.4,
-                      "prefs set-int NewLeng 2\nstart Level7\nadvance 8\nset-active AI off\nmove Player -4 0 16.5\nframes 3\n"
-                      "tap Story/Lever\nframes 2\nmove Player 0.5 0 5\ncall Player SetYaw 0\nadvance 1.5\n"
+                      "prefs set-int NewLeng 2\nstart Level7\nadvance 8\nset-active AI off\nmove Player -12.8 0 21\nframes 3\n"
+                      "tap Story/Handle\nframes 2\nmove Player -4 0 16.5\nframes 3\ntap Story/Lever\nframes 2\n"
+                      "move Player 0.5 0 5\ncall Player SetYaw 0\nadvance 1.5\n"
                       "expect active Story/Mannequins yes\n");
     ASSERT_FALSE(img.empty());
-    double gap = luma(gfx::measure(img, 380, 260, 30, 120));
-    for (int x : {465, 540, 615})
-        EXPECT_GT(luma(gfx::measure(img, x, 260, 30, 120)), gap + 15) << "a mannequin at x " << x;
+    double gap = luma(gfx::measure(img, 420, 275, 20, 70));
+    for (int x : {513, 561, 610})
+        EXPECT_GT(luma(gfx::measure(img, x, 275, 20, 70)), gap + 15) << "a mannequin at x " << x;
 }
 
 // Before the fitting room's mirror, in Russian: her shape in the noise that takes the camera's picture.
 TEST(Level7Shots, HerAttackBeforeTheMirror) {
     Image img = shoot("level7_attack_ru", 11.9,
-                      "prefs set-int NewLeng 1\nstart Level7\nadvance 8\nset-active AI off\nmove Player -4 0 16.5\nframes 3\n"
-                      "tap Story/Lever\nadvance 3\nmove Player 4 0 16\nframes 3\nmove Player 4 0 19.5\ncall Player SetYaw 0\n"
+                      "prefs set-int NewLeng 1\nstart Level7\nadvance 8\nset-active AI off\nmove Player -12.8 0 21\nframes 3\n"
+                      "tap Story/Handle\nframes 2\nmove Player -4 0 16.5\nframes 3\ntap Story/Lever\nadvance 3\n"
+                      "move Player 4 0 16\nframes 3\nmove Player 4 0 19.5\ncall Player SetYaw 0\n"
                       "advance 1\nexpect active Story/Attack/Elis yes\n");
     ASSERT_FALSE(img.empty());
     EXPECT_GT(luma(gfx::measure(img, 530, 170, 140, 200)), luma(gfx::measure(img, 300, 170, 140, 200)) + 8)

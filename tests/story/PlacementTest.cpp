@@ -35,12 +35,11 @@ const std::map<std::string, std::string> kByDesign = {
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "AIZvuk", "BreadCrumbsHelper", "CameraOFF",
+    "BreadCrumbsHelper", "CameraOFF",
     "CameraONOF", "CreateSpidersOnKlick", "Detectors",
-    "DoorOpenClose", "DoorOpenM_1", "EEE", "ElisCloseDoor", "ExitGameV1",
+    "DoorOpenClose", "DoorOpenM_1", "EEE", "ExitGameV1",
     "Instante", "LoadLevelLite",
     "PicapKniga", "Projectile", "QestDoor",
-    "StekloB", "Test",
     "UpdateGame", "QualityLooks", "NGUIRasledovDD", "DS",
     "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
 };
