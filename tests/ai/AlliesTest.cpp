@@ -28,25 +28,12 @@ std::string ground(const std::string& objects) {
     if (!objects.empty()) s += "," + objects;
     return s + "]}";
 }
-// A shipped prefab placed with overrides of its behaviour's fields.
-std::string placed(const char* prefab, const char* type, const char* name, Vec3 p, const std::string& fields = "",
-                   float yaw = 0) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, R"({"prefab": "%s", "name": "%s", "position": [%g, %g, %g], "rotation": [0, %g, 0])",
-                  prefab, name, p.x, p.y, p.z, yaw);
-    std::string s = buf;
-    if (!fields.empty()) s += std::string(R"(, "overrides": {".": {")") + type + R"(": {)" + fields + "}}}";
-    return s + "}";
-}
-std::string companionAt(const char* n, Vec3 p, const std::string& f = "") { return placed("ai_companion", "AdvancedAiCompanion", n, p, f); }
+std::string companionAt(const char* n, Vec3 p, const std::string& f = "") { return aiAt("ai_companion", "AdvancedAiCompanion", n, p, f); }
 std::string defenderAt(const char* n, Vec3 p, const std::string& f = "", float yaw = 0) {
-    return placed("ai_defender", "AdvancedAiDefender", n, p, f, yaw);
+    return aiAt("ai_defender", "AdvancedAiDefender", n, p, f, yaw);
 }
 std::string passiveAt(const char* n, Vec3 p, const std::string& f = "", float yaw = 0) {
-    return placed("ai_npc_passive", "AdvancedAiNpcPassive", n, p, f, yaw);
-}
-std::string enemyAt(const char* n, Vec3 p, const std::string& f = "", float yaw = 0) {
-    return placed("ai_enemy", "AdvancedAiEnemy", n, p, f, yaw);
+    return aiAt("ai_npc_passive", "AdvancedAiNpcPassive", n, p, f, yaw);
 }
 }  // namespace
 

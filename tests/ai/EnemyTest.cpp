@@ -27,30 +27,6 @@ NR_REGISTER(AiDeathProbe, "Behaviour", NR_OP(EnemyDown))
 
 namespace nr::test {
 
-namespace {
-// A 40 x 40 floor, a wall at z 10 from x 0 to 10, the player far away, and the given objects.
-std::string arena(const std::string& objects, bool wall = true) {
-    std::string s = R"({"scene": "Test", "objects": [
-      {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [40, 0.2, 40]}, {"type": "NavMeshSource"}]},
-      {"name": "Player", "tag": "Player", "layer": "Player", "position": [-15, 0, -15],
-       "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
-                      {"type": "PlayerHealth"}, {"type": "AudioSource", "clip": "footstep_1", "playOnAwake": false, "loop": true}]})";
-    if (wall)
-        s += R"(, {"name": "Wall", "layer": "Walls", "position": [5, 1.5, 10],
-          "components": [{"type": "BoxCollider", "size": [10, 3, 0.4]}, {"type": "NavMeshSource", "walkable": false}]})";
-    if (!objects.empty()) s += "," + objects;
-    return s + "]}";
-}
-// An enemy from the shipped prefab with overrides of its behaviour's fields (JSON object body).
-std::string enemyAt(const char* name, Vec3 p, const std::string& fields = "", float yaw = 0) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, R"({"prefab": "ai_enemy", "name": "%s", "position": [%g, %g, %g], "rotation": [0, %g, 0])",
-                  name, p.x, p.y, p.z, yaw);
-    std::string s = buf;
-    if (!fields.empty()) s += R"(, "overrides": {".": {"AdvancedAiEnemy": {)" + fields + "}}}";
-    return s + "}";
-}
-}  // namespace
 
 TEST_F(AiTest, AFreshEnemyHasTheDefaults) {
     std::unique_ptr<Component> c(Registry::get().require("AdvancedAiEnemy").create());

@@ -1,0 +1,181 @@
+// The aggressive NPC against the edge cases a level meets: peaceful beside the player, provoked
+// only once its hit reaction is over, alerting enemies and its own kind (an enemy alerts only
+// enemies), the wider blow, its log lines, and a death that changes nothing around it.
+#include <string>
+
+#include "ai/AdvancedAiNpcAggressive.h"
+#include "ai/AiSteps.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Registry.h"
+#include "tests/ai/AiFixture.h"
+
+namespace nr::test {
+
+namespace {
+std::string npcAt(const char* name, Vec3 p, const std::string& fields = "", float yaw = 0) {
+    return aiAt("ai_npc_aggressive", "AdvancedAiNpcAggressive", name, p, fields, yaw);
+}
+size_t fieldIndex(const TypeInfo& t, const std::string& name) {
+    for (size_t i = 0; i < t.fields.size(); ++i)
+        if (t.fields[i].name == name) return i;
+    return t.fields.size();
+}
+}  // namespace
+
+class AggressiveTest : public AiTest {
+protected:
+    AdvancedAiNpcAggressive& npc(const char* path) { return comp<AdvancedAiNpcAggressive>(path); }
+};
+
+TEST_F(AggressiveTest, ItsOwnDefaultsAndDeclarationOrder) {
+    std::unique_ptr<Component> c(Registry::get().require("AdvancedAiNpcAggressive").create());
+    auto& a = static_cast<AdvancedAiNpcAggressive&>(*c);
+    EXPECT_TRUE(a.isNpc);
+    EXPECT_EQ(a.navigationMovement.arrivalDistance, 1);
+    EXPECT_EQ(a.rangedAttack.projectileDestructionTime, 2);
+    EXPECT_TRUE(a.isDetected && a.isExited && a.startSwitch && a.wanderingSwitch && a.waypointSwitch);
+    const TypeInfo& t = Registry::get().require("AdvancedAiNpcAggressive");
+    EXPECT_EQ(t.fields[0].name, "aggressives");
+    EXPECT_EQ(fieldIndex(t, "isNpc"), fieldIndex(t, "isIdle") + 1);
+    EXPECT_LT(fieldIndex(t, "nav"), fieldIndex(t, "navigationMovement.AiAcceleration"));
+    EXPECT_LT(fieldIndex(t, "navigationMovement.wanderingRadius"), fieldIndex(t, "onetimecheck"));
+    // The enemy's ally-fight fields are not this kind's.
+    for (const char* f : {"companionGo", "comHealth", "dist2", "goCompanion", "mainTarget", "dPositionn",
+                          "rotateUpdateFromDefender", "navigationRanges.arrivalDistance"})
+        EXPECT_EQ(fieldIndex(t, f), t.fields.size()) << f;
+}
+
+TEST_F(AggressiveTest, AHitAggressiveNpcStaysPeacefulUntilItsHitReactionEnds) {
+    openText(arena(npcAt("Calm", {12, 0, 5}, R"("patrolMode": 0)") + "," + npcAt("Near", {12, 0, -5}, R"("patrolMode": 0)") +
+                   "," + enemyAt("Guard", {4, 0, 0}) + "," + npcAt("Far", {-8, 0, -8}, R"("patrolMode": 0)")));
+    frames(2);
+    auto& a = npc("Calm");
+    EXPECT_EQ(a.aggressives.size(), 3u);
+    EXPECT_EQ(a.enemies.size(), 1u);
+    // In plain sight inside its view sphere: a peaceful one does not react.
+    place("Player", {12, 0, 8});
+    seconds(1);
+    EXPECT_TRUE(a.isNpc);
+    EXPECT_FALSE(a.cancheck);
+    EXPECT_FALSE(a.gosearch);
+    Vec3 atHit = obj("Player").position();
+    sendMessage(&obj("Calm"), "Damage", Value::of(10.0f));
+    frames(1);
+    EXPECT_TRUE(a.isHit);
+    EXPECT_EQ(a.generalParameters.botHealth, 70);  // the prefab's 80
+    // The hit alerts the enemy and the aggressive NPC within 12 units, not the one 24 away.
+    EXPECT_FALSE(npc("Near").isNpc);
+    EXPECT_TRUE(npc("Near").alerted);
+    EXPECT_TRUE(enemy("Guard").alerted);
+    EXPECT_TRUE(npc("Far").isNpc);
+    // Peaceful for as long as the hit clip plays and it turns; provoked the frame after.
+    const float clip = ai::clipLength(a.animations.gotHitAnim[0]);
+    ASSERT_GT(clip, 0.2f);
+    float t = 0;
+    while (a.isHit && t < 5) {
+        EXPECT_TRUE(a.isNpc) << "at " << t;
+        EXPECT_FALSE(a.cancheck) << "at " << t;
+        frames(1);
+        t += kDt;
+    }
+    EXPECT_FALSE(a.isHit);
+    EXPECT_GE(t, clip - 0.05f);
+    EXPECT_FALSE(a.isNpc);
+    // Smart: it goes for where the player stood when it was hit.
+    EXPECT_NEAR(distance(a.nav->destination(), atHit), 0, 1.0f);
+    frames(3);
+    EXPECT_TRUE(a.cancheck);  // and now it hunts the player it sees
+}
+
+TEST_F(AggressiveTest, AProvokedOneAlertsEnemiesAndItsKindAnEnemyOnlyEnemies) {
+    // A provoked NPC sees the player: the enemy and the peaceful NPC near it are alerted.
+    openText(arena(npcAt("Seer", {12, 0, 5}, R"("patrolMode": 0)") + "," + npcAt("Near", {12, 0, -5}, R"("patrolMode": 0)") +
+                   "," + enemyAt("Guard", {4, 0, 0})));
+    frames(2);
+    npc("Seer").AlertOnSight();
+    EXPECT_FALSE(npc("Seer").isNpc);
+    EXPECT_TRUE(npc("Near").isNpc);
+    place("Player", {12, 0, 8});
+    frames(2);
+    EXPECT_TRUE(npc("Seer").cancheck);
+    EXPECT_FALSE(npc("Near").isNpc);
+    EXPECT_TRUE(npc("Near").gosearch);
+    EXPECT_TRUE(enemy("Guard").gosearch);
+    // An enemy that sees the player leaves the aggressive NPC beside it peaceful.
+    openText(arena(enemyAt("Guard", {12, 0, 5}) + "," + npcAt("Near", {12, 0, -5}, R"("patrolMode": 0)")));
+    frames(2);
+    place("Player", {12, 0, 8});
+    frames(2);
+    EXPECT_TRUE(enemy("Guard").cancheck);
+    EXPECT_TRUE(npc("Near").isNpc);
+    EXPECT_FALSE(npc("Near").gosearch);
+}
+
+TEST_F(AggressiveTest, AnIdlePeacefulOneTurnsToFootstepsAndStaysPut) {
+    openText(arena(npcAt("Calm", {5, 0, 3}, R"("patrolMode": 0, "generalParameters": {"canHear": true})")));
+    frames(2);
+    place("Player", {9, 0, 3});  // 4 units east, outside its view sphere ahead (north)
+    frames(3);
+    Object& o = obj("Calm");
+    Vec3 start = o.position();
+    auto facing = [&] { return dot(o.forward(), (obj("Player").position() - o.position()).normalized()); };
+    float before = facing();
+    comp<AudioSource>("Player").play();
+    frames(1);
+    float one = facing();
+    EXPECT_GT(one, before);  // one step toward the player
+    EXPECT_LT(one, 0.99f);   // not at once
+    frames(60);
+    EXPECT_GT(facing(), 0.9f);
+    EXPECT_TRUE(npc("Calm").isNpc);
+    EXPECT_FALSE(npc("Calm").gosearch);
+    EXPECT_LT(distance(o.position(), start), 0.05f);
+}
+
+TEST_F(AggressiveTest, ItsBlowStartsWithinThreeArrivalDistancesAnEnemysWithinTwo) {
+    struct Case {
+        bool aggressive;
+        float dist;
+        bool starts;
+    } cases[] = {{true, 4.0f, true}, {true, 4.7f, false}, {false, 2.9f, true}, {false, 4.0f, false}};
+    for (const Case& c : cases) {
+        std::string who = c.aggressive ? npcAt("A", {0, 0, 0}, R"("navigationMovement": {"arrivalDistance": 1.5})")
+                                       : enemyAt("A", {0, 0, 0}, R"("navigationRanges": {"arrivalDistance": 1.5})");
+        openText(arena(who, false));
+        frames(2);
+        place("Player", {0, 0, -c.dist});  // behind it: unseen, so nothing else starts a blow
+        frames(1);
+        bool started;
+        if (c.aggressive) {
+            npc("A").GoMelee();
+            started = !npc("A").meleeAttacksSwitch;
+        } else {
+            enemy("A").GoMelee();
+            started = !enemy("A").meleeAttacksSwitch;
+        }
+        EXPECT_EQ(started, c.starts) << (c.aggressive ? "aggressive" : "enemy") << " at " << c.dist;
+    }
+}
+
+TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
+    openText(R"({"scene": "Test", "objects": [{"name": "Lone", "components": [{"type": "AdvancedAiNpcAggressive"}]}]})");
+    frames(3);
+    EXPECT_EQ(logLines("You forgot to assign a target transform to your AI: Lone"), 1);
+    EXPECT_EQ(logLines("You did not assign view's obstruction layer to AI: )Lone"), 1);
+    EXPECT_EQ(logLines("You did not assign the target's unique layer for AI: Lone"), 1);
+    npc("Lone").AddWay();
+    EXPECT_EQ(logLines("You have to be in Waypoints mode first!"), 1);
+    EXPECT_EQ(logLines("Static_Waypoints"), 0);
+    // Death by clip: the body stays on its layer.
+    openText(arena(npcAt("Calm", {5, 0, 3}, R"("patrolMode": 0)")));
+    frames(2);
+    int layer = obj("Calm").layer();
+    EXPECT_EQ(layer, Physics::nameToLayer("NPC"));
+    npc("Calm").GotHit(80);
+    frames(2);
+    EXPECT_EQ(obj("Calm").layer(), layer);
+    EXPECT_EQ(obj("Calm").get<NavMeshAgent>(), nullptr);  // the corpse is stripped
+}
+
+}  // namespace nr::test
