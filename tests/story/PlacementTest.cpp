@@ -42,6 +42,7 @@ const std::set<std::string> kNotYetPlaced = {
     "PicapKniga", "Projectile", "QestDoor",
     "UpdateGame", "QualityLooks", "NGUIRasledovDD", "DS",
     "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
+    "AdvancedAiNpcAggressive",
 };
 
 json readJson(const fs::path& p) {
