@@ -1,6 +1,7 @@
 // The monsters at scale, headless on one core, frame by frame (everything the engine does in a
 // frame: behaviours, the physics step, navigation, animation):
-//   Spiders/200   200 spiders crawling a room's floor, walls and ceiling: 800 probe rays a frame
+//   Spiders/200   200 spiders crawling a room's floor, walls and ceiling: 800 probe rays a frame,
+//                 seen by a player standing in the room (allInView:0) or all of them in view (1)
 //   Hunters/20    10 hounds and 10 chasers hunting a player who walks a circle through them
 // Each also counts heap allocations per timed frame; the steady state allocates nothing but the
 // engine log's history, which grows now and then as the hounds' bites are written to it. The
@@ -89,9 +90,15 @@ void timeFrames(benchmark::State& st, nr::Engine& engine, void (*between)(nr::En
 }
 
 // [SECTION] spiders -------------------------------------------------------------------------------
+// Where the camera stands: 0, a player's eyes by the south wall looking north (some of the
+// spiders are out of view, and those are not posed); 1, outside the room far enough to see it all.
+const char* kSpiderCameras[2] = {
+    R"({"name": "Eyes", "position": [0, 1.6, -7.5], "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 200}]})",
+    R"({"name": "Eyes", "position": [0, 1.5, -30], "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 200}]})"};
+
 void Spiders(benchmark::State& st) {
     const int n = int(st.range(0));
-    std::string objects = kRoom;
+    std::string objects = std::string(kRoom) + ", " + kSpiderCameras[st.range(1)];
     // A grid on the floor, facing every way, so that they reach the walls and climb.
     int side = int(std::ceil(std::sqrt(double(n))));
     for (int i = 0; i < n; ++i) {
@@ -106,7 +113,7 @@ void Spiders(benchmark::State& st) {
     timeFrames(st, *engine, nullptr);
     st.counters["rays_per_frame"] = 4.0 * n;
 }
-BENCHMARK(Spiders)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Spiders)->ArgNames({"spiders", "allInView"})->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
 
 // [SECTION] hounds and chasers --------------------------------------------------------------------
 void walkPlayer(nr::Engine& engine, int f) {

@@ -33,7 +33,7 @@ bool SpiderMove::probe(const ObjectRef& point, float length) {
         from = p->position();
         along = p->forward();
     }
-    return Physics::raycast(from, along, &_hit, length);
+    return near_.raycast(from, along, &_hit, length);
 }
 
 void SpiderMove::moveForward(float v, float dt) {
@@ -109,6 +109,9 @@ void SpiderMove::CheckMovement(float dt) {
     }
 
     _touchsomething = false;
+    // Every probe of this frame starts within 0.4 of the spider's length from its origin and reaches
+    // 0.4 further; the steps below move it a little on the way.
+    near_.gather(self.position(), _size * 0.8f + std::fabs(_speed) * dt * 2 + 0.01f);
     if (probe(CheckFront, _size * 0.3f)) {
         // Two spiders meeting head on do not turn away from each other.
         if (Object* other = _hit.gameObject(); !(other && other->compareTag("Spider"))) self.rotate({-15, 0, 0});

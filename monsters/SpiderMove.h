@@ -51,6 +51,7 @@ private:
     float _speed = 0;
     float _size = 1;
     RaycastHit _hit;
+    Physics::RayNeighbourhood near_;  // what the four probes of this frame can reach, looked up once
     bool _silkCreated = false;
     Vec3 _silkStringStartPosition;
     ObjectRef _slikString;

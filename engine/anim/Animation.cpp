@@ -5,13 +5,16 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/System.h"
+#include "engine/render/Gltf.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace nr {
 
 NR_REGISTER(Animation, "Component",
     NR_FIELD(clip), NR_FIELD(clips), NR_FIELD(playAutomatically), NR_FIELD(wrapMode), NR_FIELD(animatePhysics),
-    NR_PROP("isPlaying", playingProp), NR_PROP("currentClip", currentClip),
+    NR_FIELD(cullingType), NR_PROP("isPlaying", playingProp), NR_PROP("currentClip", currentClip), NR_PROP("culled", culled),
     NR_OP_AS(opPlay, "playAnimation"), NR_OP_AS(opPlayClip, "playClip"), NR_OP_AS(opCrossFade, "crossFade"),
     NR_OP_AS(opStop, "stopAnimation"))
 
@@ -88,6 +91,69 @@ WrapMode wrapFromText(const std::string& text, const Object& o) {
 
 }  // namespace
 
+// [SECTION] what the camera can see ---------------------------------------------------------------
+// For figures that animate only while they can be seen: the view of the camera the frame shows,
+// taken once a frame and widened, so that a camera turned later in the frame (after-frame hooks)
+// or a shadow cast a little outside the view still finds the figure posed.
+
+namespace {
+
+struct View {
+    bool any = false;
+    Vec3 position;
+    Quat inverse;
+    float near = 0, far = 0;
+    Vec3 side[4];  // inward normals of the four side planes, in the camera's frame
+};
+
+constexpr float kViewWidening = 10 * kDeg2Rad;  // each side
+constexpr float kReachMargin = 1.0f;            // metres around a figure's reach
+// exp(-x^2) of the fog below 1/8000 leaves less than a level of 8-bit colour of what is behind.
+constexpr float kFogOpaque = 3.0f;
+
+View takeView() {
+    View v;
+    Camera* cam = Camera::viewing();
+    if (!cam) return v;  // nothing is drawn
+    const Object& o = cam->object();
+    v.any = true;
+    v.position = o.position();
+    v.inverse = o.rotation().inverse();
+    v.near = cam->nearClipPlane;
+    v.far = cam->farClipPlane;
+    bool fog = true;
+    float density = 0.07f;
+    if (RenderEnvironment* env = RenderEnvironment::current()) {
+        fog = env->fog;
+        density = env->fogDensity;
+    }
+    if (fog && density > 0) v.far = std::min(v.far, kFogOpaque / density);
+    float w = 1280, h = 720;
+    if (Engine::exists()) {
+        w = float(std::max(1, Engine::current().render().displayWidth));
+        h = float(std::max(1, Engine::current().render().displayHeight));
+    }
+    const float halfV = std::min(cam->fieldOfView * 0.5f * kDeg2Rad + kViewWidening, 1.5f);
+    const float halfH = std::min(std::atan(std::tan(cam->fieldOfView * 0.5f * kDeg2Rad) * w / h) + kViewWidening, 1.5f);
+    // A point p (camera frame, +Z ahead) is inside when dot(p, n) >= 0 for every n.
+    v.side[0] = Vec3{std::cos(halfH), 0, std::sin(halfH)};
+    v.side[1] = Vec3{-std::cos(halfH), 0, std::sin(halfH)};
+    v.side[2] = Vec3{0, std::cos(halfV), std::sin(halfV)};
+    v.side[3] = Vec3{0, -std::cos(halfV), std::sin(halfV)};
+    return v;
+}
+
+bool sphereInView(const View& v, Vec3 center, float radius) {
+    if (!v.any) return false;
+    Vec3 p = v.inverse * (center - v.position);
+    if (p.z + radius < v.near || p.z - radius > v.far) return false;
+    for (const Vec3& n : v.side)
+        if (dot(p, n) < -radius) return false;
+    return true;
+}
+
+}  // namespace
+
 // [SECTION] the system ------------------------------------------------------------------------------
 
 class AnimationSystem : public System {
@@ -113,8 +179,18 @@ public:
     std::vector<Animation*> animations;
     std::vector<Animator*> animators;
 
+    // The view, taken once a step when a figure asks.
+    const View& view() {
+        if (!viewTaken_) {
+            view_ = takeView();
+            viewTaken_ = true;
+        }
+        return view_;
+    }
+
 private:
     void run(float dt, bool physicsStep) {
+        viewTaken_ = false;
         // Only the entries present now advance; components added by an event wait a frame.
         for (size_t i = 0, n = animations.size(); i < n; ++i)
             if (Animation* a = animations[i]; a && a->animatePhysics == physicsStep) a->advanceAnimation(dt);
@@ -129,6 +205,8 @@ private:
         }
     }
     bool holes_ = false;
+    View view_;
+    bool viewTaken_ = false;
 };
 
 NR_SYSTEM(AnimationSystem)
@@ -151,7 +229,13 @@ void Animation::ensureClips() {
     player_.setWrapMode(wrapFromText(wrapMode, object()));
 }
 
-void Animation::awake() { ensureClips(); }
+void Animation::awake() {
+    ensureClips();
+    if (cullingType == "basedOnRenderers") cullByRenderers_ = true;
+    else if (cullingType != "alwaysAnimate")
+        log().error("{}: Animation.cullingType \"{}\" is not alwaysAnimate or basedOnRenderers; it always animates",
+                    object().path(), cullingType);
+}
 
 void Animation::onEnable() {
     ensureClips();
@@ -225,8 +309,45 @@ std::string Animation::currentClip() const {
 
 void Animation::advanceAnimation(float dt) {
     player_.advance(dt);
-    writer_.apply(object(), player_);
+    // Posed at least once, seen or not: the figure leaves its rest pose and its bindings are made.
+    culled_ = cullByRenderers_ && posed_ && !seen();
+    if (culled_) {
+        player_.skipSample();
+    } else {
+        writer_.apply(object(), player_);
+        posed_ = true;
+    }
     dispatchEvents(*this, player_, silentEvents_);
+}
+
+bool Animation::seen() {
+    if (!figuresFound_) {
+        figuresFound_ = true;
+        std::vector<SkinnedMeshRenderer*> found;
+        object().getAllInChildren<SkinnedMeshRenderer>(found, true);
+        for (SkinnedMeshRenderer* r : found) {
+            float reach = 0;
+            if (const gfx::ModelData* m = r->model()) {
+                Bounds b = m->flattened().bounds();
+                for (Vec3 c : {b.min, b.max, Vec3{b.min.x, b.max.y, b.max.z}, Vec3{b.max.x, b.min.y, b.min.z}})
+                    reach = std::max(reach, c.length());
+            }
+            figures_.emplace_back(&r->object());
+            figureRadii_.push_back(reach * 1.5f);  // limbs reach out of the rest pose's box
+        }
+    }
+    if (figures_.empty()) return true;  // nothing to judge by: animate
+    AnimationSystem* sys = animationSystem();
+    if (!sys) return true;
+    const View& v = sys->view();
+    for (size_t i = 0; i < figures_.size(); ++i) {
+        Object* o = figures_[i].get();
+        if (!o || !o->activeInHierarchy()) continue;
+        Vec3 s = o->lossyScale();
+        float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        if (sphereInView(v, o->position(), figureRadii_[i] * scale + kReachMargin)) return true;
+    }
+    return false;
 }
 
 // [SECTION] Animator --------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ public:
     bool playAutomatically = true;           // plays the default clip when enabled
     std::string wrapMode = "default";        // for clips that leave theirs at default
     bool animatePhysics = false;
+    // "alwaysAnimate", or "basedOnRenderers": while no camera can see the figure's skinned meshes
+    // (off every world camera's view, or deeper in the fog than a pixel shows), time, fades and
+    // events go on but the pose is not written; the first frame it can be seen again samples it.
+    std::string cullingType = "alwaysAnimate";
 
     // By clip name (its state name on this player).
     bool play();
@@ -69,6 +73,7 @@ public:
     void advanceAnimation(float dt);
     void awake() override;
     void onEnable() override;
+    bool culled() const { return culled_; }  // the last step wrote no pose: nobody could see it
 
 protected:
     void attachToEngine() override;
@@ -85,10 +90,17 @@ public:
 private:
     void ensureClips();
     AnimationPlayer player_;
+    bool seen();
     PoseWriter writer_;
     bool clipsAdded_ = false;
+    bool cullByRenderers_ = false;
+    bool culled_ = false;
+    bool posed_ = false;
     uint32_t listSlot_ = ~0u;
     std::vector<std::string> silentEvents_;  // events that found no receiver, logged once each
+    std::vector<ObjectRef> figures_;         // the skinned meshes at and below this object
+    std::vector<float> figureRadii_;         // each one's reach from its origin at scale 1
+    bool figuresFound_ = false;
     friend class AnimationSystem;
 };
 

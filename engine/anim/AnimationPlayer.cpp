@@ -354,10 +354,14 @@ const std::vector<PoseTarget>& AnimationPlayer::sample() {
         if (p.property == TrackProperty::Rotation) p.rot = a.rot.normalized();
         else p.vec = a.vec / total;
     }
+    skipSample();
+    return targets_;
+}
+
+void AnimationPlayer::skipSample() {
     // A Once clip that ended this step has now given its final pose.
     for (AnimationState& s : states_)
         if (s.fadeTarget < 0) stopState(s);
-    return targets_;
 }
 
 }  // namespace nr

@@ -97,6 +97,8 @@ public:
     // Blends every playing clip's tracks. The target list keeps its order across frames (one entry
     // per distinct path and property of every clip added), so callers can bind once by index.
     const std::vector<PoseTarget>& sample();
+    // What a sample does to the clips' states, without the pose: for a step whose pose nobody needs.
+    void skipSample();
     const std::vector<PoseTarget>& targets() const { return targets_; }
     // Changes whenever the target list does, so bindings know when to bind again.
     uint32_t targetsVersion() const { return targetsVersion_; }

@@ -667,6 +667,38 @@ bool raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32_t mask) 
     return raycast(ray.origin, ray.direction, hit, maxDistance, mask);
 }
 
+void RayNeighbourhood::gather(Vec3 center, float radius, uint32_t mask) {
+    bodies_.clear();
+    world_ = world();
+    mask_ = 0;
+    if (!world_ || !(radius >= 0) || !std::isfinite(radius)) return;
+    Vec3 e{radius, radius, radius};
+    lo_ = center - e;
+    hi_ = center + e;
+    mask_ = mask;
+    revision_ = world_->revision();
+    if (bodies_.capacity() == 0) bodies_.reserve(32);  // once: a crowded corner then grows it no more
+    world_->gatherBox(lo_, hi_, mask, bodies_);
+}
+
+bool RayNeighbourhood::answers(Vec3 origin, Vec3 end, uint32_t mask) const {
+    auto inside = [&](Vec3 p) {
+        return p.x >= lo_.x && p.y >= lo_.y && p.z >= lo_.z && p.x <= hi_.x && p.y <= hi_.y && p.z <= hi_.z;
+    };
+    return mask_ != 0 && world_ == world() && (mask & ~mask_) == 0 && world_->revision() == revision_ &&
+           inside(origin) && inside(end);  // a box holds the segment between two points it holds
+}
+
+bool RayNeighbourhood::raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t mask) const {
+    Vec3 d = direction.normalized();
+    if (!std::isfinite(maxDistance) || !answers(origin, origin + d * maxDistance, mask))
+        return Physics::raycast(origin, direction, hit, maxDistance, mask);
+    phys::RayHit h;
+    if (!world_->raycastAmong(bodies_, origin, direction, maxDistance, mask, &h)) return false;
+    if (hit) *hit = toHit(h);
+    return true;
+}
+
 bool linecast(Vec3 from, Vec3 to, uint32_t mask, RaycastHit* hit) {
     phys::PhysicsWorld* w = world();
     phys::RayHit h;

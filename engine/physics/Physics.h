@@ -250,6 +250,25 @@ bool linecast(Vec3 from, Vec3 to, uint32_t mask = kDefaultLayers, RaycastHit* hi
 int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask = kAllLayers);
 std::vector<Collider*> overlapSphere(Vec3 center, float radius, uint32_t mask = kAllLayers);
 bool checkSphere(Vec3 center, float radius, uint32_t mask = kAllLayers);
+// Short rays cast from about one place within one step (a spider's probes) share one look-up of
+// what is near: `gather` takes the colliders whose boxes touch the box around `center`, then
+// `raycast` answers each ray from them exactly as Physics::raycast would. A ray that leaves the
+// box, asks for other layers, or comes after the world changed is cast as usual.
+class RayNeighbourhood {
+public:
+    void gather(Vec3 center, float radius, uint32_t mask = kDefaultLayers);
+    bool raycast(Vec3 origin, Vec3 direction, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
+                 uint32_t mask = kDefaultLayers) const;
+    int gathered() const { return int(bodies_.size()); }
+
+private:
+    bool answers(Vec3 origin, Vec3 end, uint32_t mask) const;
+    std::vector<phys::BodyId> bodies_;
+    Vec3 lo_, hi_;
+    uint32_t mask_ = 0;
+    const phys::PhysicsWorld* world_ = nullptr;
+    uint64_t revision_ = 0;
+};
 void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
 bool layersCollide(int a, int b);
 void setLayersCollide(int a, int b, bool collide);

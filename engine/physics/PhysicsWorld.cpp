@@ -1251,6 +1251,62 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t mask, std::v
     return int(out.size() - first);
 }
 
+int PhysicsWorld::gatherBox(Vec3 lo, Vec3 hi, uint32_t mask, std::vector<BodyId>& out, QueryTriggers triggers) const {
+    if (!finite(lo) || !finite(hi) || mask == 0) return 0;
+    size_t first = out.size();
+    impl_->optimizeIfNeeded();
+    struct BoxCollector : btBroadphaseAabbCallback {
+        const PhysicsWorld::Impl* w;
+        uint32_t mask;
+        QueryTriggers triggers;
+        std::vector<BodyId>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const uint32_t slot = uint32_t(obj->getUserIndex());
+            if (w->visible(w->bodies[size_t(slot)], mask, triggers)) out->push_back(w->idOf(slot));
+            return true;
+        }
+    } cb;
+    cb.w = impl_.get();
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.out = &out;
+    if (impl_->fewOn(mask)) {
+        // Layers of few bodies are listed whole, as raycast visits them.
+        for (int l = 0; l < kLayerCount; ++l)
+            if ((mask >> l) & 1u)
+                for (uint32_t slot : impl_->layerSlots[size_t(l)])
+                    if (impl_->bodies[slot].rb && impl_->bodies[slot].rb->getBroadphaseHandle() &&
+                        impl_->visible(impl_->bodies[slot], mask, triggers))
+                        out.push_back(impl_->idOf(slot));
+    } else {
+        const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(lo), bt(hi), cb);
+    }
+    return int(out.size() - first);
+}
+
+bool PhysicsWorld::raycastAmong(const std::vector<BodyId>& bodies, Vec3 origin, Vec3 direction, float maxDistance,
+                                uint32_t mask, RayHit* hit, QueryTriggers triggers) const {
+    Vec3 d = direction.normalized();
+    if (!finite(origin) || d.lengthSq() == 0 || !(maxDistance > 0) || mask == 0) return false;
+    const float maxT = std::min(maxDistance, kMaxRayDistance);
+    RayHit best;
+    bool found = false;
+    for (BodyId id : bodies) {
+        const Body* b = impl_->get(id);
+        if (!b || !impl_->visible(*b, mask, triggers)) continue;
+        float t;
+        Vec3 n;
+        if (!impl_->rayBody(*b, origin, d, found ? best.distance : maxT, t, n)) continue;
+        if (!found || t < best.distance) {
+            best = RayHit{id, b->user, origin + d * t, n, t};
+            found = true;
+        }
+    }
+    if (found && hit) *hit = best;
+    return found;
+}
+
 bool PhysicsWorld::checkSphere(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers) const {
     if (!finite(center) || !(radius >= 0) || !std::isfinite(radius) || mask == 0) return false;
     impl_->optimizeIfNeeded();

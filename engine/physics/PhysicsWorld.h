@@ -286,6 +286,14 @@ public:
     int overlapSphere(Vec3 center, float radius, uint32_t mask, std::vector<BodyId>& out,
                       QueryTriggers triggers = QueryTriggers::Hit) const;
     bool checkSphere(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers = QueryTriggers::Hit) const;
+    // Several short rays from about one place share one walk of the broadphase: `gatherBox` appends
+    // the bodies on `mask` whose boxes touch the box lo..hi, and `raycastAmong` answers a ray from
+    // those alone, as raycast answers it when the ray stays inside that box and the world has not
+    // changed since (revision()).
+    int gatherBox(Vec3 lo, Vec3 hi, uint32_t mask, std::vector<BodyId>& out,
+                  QueryTriggers triggers = QueryTriggers::Hit) const;
+    bool raycastAmong(const std::vector<BodyId>& bodies, Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask,
+                      RayHit* hit, QueryTriggers triggers = QueryTriggers::Hit) const;
 
     // An upright capsule (total `height`, Y axis; with `flatEnds` a cylinder) or, with height 0, a
     // sphere, swept from `from` to `to` (centres). The first body on `mask` it meets, trigger

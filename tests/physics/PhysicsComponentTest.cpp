@@ -229,6 +229,66 @@ TEST_F(PhysicsScene, RaycastRespectsMaskAndLength) {
     EXPECT_FALSE(Physics::linecast({0, 0, 0}, {0, 0, 1.4f}, walls));
 }
 
+// Rays answered from a gathered neighbourhood give exactly what Physics::raycast gives: inside it,
+// on the edge of it, leaving it, after the world changed, and on a layer of few bodies.
+TEST_F(PhysicsScene, ANeighbourhoodAnswersShortRaysAsRaycastDoes) {
+    engine->openLoadedScene(std::make_unique<Scene>("Near"));
+    Scene& s = *engine->scene();
+    Object* floor = s.createObject("Floor");
+    floor->setPosition({0, -0.5f, 0});
+    floor->setLocalScale({20, 1, 20});
+    floor->add<BoxCollider>();
+    // Enough bodies that queries walk the broadphase; small balls a step apart, a few high.
+    for (int i = 0; i < 64; ++i) {
+        Object* b = s.createObject("Ball" + std::to_string(i));
+        b->setPosition({float(i % 8) - 3.5f, 0.2f + 0.5f * float(i % 3 == 0), float(i / 8) - 3.5f});
+        b->setLocalScale({0.4f, 0.4f, 0.4f});
+        b->add<SphereCollider>();
+    }
+    step(2);
+    Physics::RayNeighbourhood near;
+    auto same = [&](Vec3 o, Vec3 d, float len, uint32_t mask, const char* why) {
+        RaycastHit a, b;
+        bool ga = Physics::raycast(o, d, &a, len, mask), gb = near.raycast(o, d, &b, len, mask);
+        ASSERT_EQ(ga, gb) << why << " from " << o.x << "," << o.y << "," << o.z;
+        if (!ga) return;
+        EXPECT_EQ(a.collider, b.collider) << why;
+        EXPECT_FLOAT_EQ(a.distance, b.distance) << why;
+        EXPECT_EQ(a.point, b.point) << why;
+        EXPECT_EQ(a.normal, b.normal) << why;
+    };
+    int hits = 0;
+    for (int k = 0; k < 200; ++k) {
+        Vec3 c{float(k % 17) * 0.45f - 3.8f, 0.3f, float(k % 13) * 0.6f - 3.8f};
+        near.gather(c, 0.6f);
+        EXPECT_LT(near.gathered(), 12) << "only what is near, not the whole world";
+        const Vec3 dirs[] = {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, Vec3{1, -1, 1}.normalized()};
+        for (const Vec3& d : dirs) {
+            same(c, d, 0.5f, Physics::kDefaultLayers, "inside");
+            same(c, d, 0.6f, Physics::kDefaultLayers, "to the edge");
+            same(c, d, 3.0f, Physics::kDefaultLayers, "leaving it: cast as usual");
+            hits += Physics::raycast(c, d, nullptr, 0.5f);
+        }
+    }
+    EXPECT_GT(hits, 100) << "the rays meet balls and the floor";
+    // After a change of the world the gathered bodies may be stale: a ball moved under the ray.
+    near.gather({10, 0.3f, 10}, 0.6f);
+    s.find("Ball0")->setPosition({10, 0.2f, 10});
+    step(1);
+    same({10, 0.8f, 10}, {0, -1, 0}, 0.55f, Physics::kDefaultLayers, "the world changed");
+    RaycastHit h;
+    ASSERT_TRUE(near.raycast({10, 0.8f, 10}, {0, -1, 0}, &h, 0.55f));
+    EXPECT_EQ(h.gameObject()->name(), "Ball0");
+    // A layer of few bodies is listed whole, as raycast lists it.
+    const int enemy = Physics::nameToLayer("Enemy");
+    s.find("Ball9")->setLayer(enemy);
+    step(1);
+    near.gather(s.find("Ball9")->position(), 0.6f, 1u << enemy);
+    EXPECT_EQ(near.gathered(), 1);
+    same(s.find("Ball9")->position() + Vec3{0, 0.5f, 0}, {0, -1, 0}, 0.55f, 1u << enemy, "few bodies");
+    same(s.find("Ball9")->position() + Vec3{0, 0.5f, 0}, {0, -1, 0}, 0.55f, Physics::kDefaultLayers, "other layers: as usual");
+}
+
 TEST_F(PhysicsScene, SphereOverlapFindsExactlyTheCollidersOnItsLayers) {
     Scene& s = open("PhysicsQueries");
     auto names = [](const std::vector<Collider*>& cs) {
