@@ -132,7 +132,7 @@ TEST(Level7Shots, HerAttackBeforeTheMirror) {
 // Grandfather's book read, in Russian: its lines at the messages' place, under the caption.
 TEST(Level8Shots, GrandfathersBookInRussian) {
     Image img = shoot("level8_book_ru", 8.9,
-                      "prefs set-int NewLeng 1\nstart Level8\nadvance 8\nset-active AI off\nmove Player -1.5 0 15\nframes 3\n"
+                      "prefs set-int NewLeng 1\nstart Level8\nadvance 8\nset-active AI off\nmove Player 11.5 0 14.5\nframes 3\n"
                       "tap Story/Book\nadvance 1\nexpect active HUD/Messages/BookRead/RU yes\nexpect active HUD/BookEntry/RU yes\n");
     ASSERT_FALSE(img.empty());
     EXPECT_GT(countPixels(img, Box{395, 185, 410, 110}, bright), 2500) << "the book's lines";
@@ -142,7 +142,7 @@ TEST(Level8Shots, GrandfathersBookInRussian) {
 // The closing film: the pack gathered on the square before the library's lit windows, no controls over it.
 TEST(Level8Shots, ThePackOnTheSquare) {
     Image img = shoot("level8_pack", 13.5,
-                      "prefs set-int NewLeng 2\nstart Level8\nadvance 8\nset-active AI off\nmove Player -1.5 0 15\nframes 3\n"
+                      "prefs set-int NewLeng 2\nstart Level8\nadvance 8\nset-active AI off\nmove Player 11.5 0 14.5\nframes 3\n"
                       "tap Story/Book\nframes 2\nmove Player 0 0 20\nframes 3\nmove Player 0 0 22.5\nadvance 6\n"
                       "expect active Pachka yes\nexpect active EndFilm/CameraIntro yes\n");
     ASSERT_FALSE(img.empty());

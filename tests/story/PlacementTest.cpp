@@ -36,10 +36,10 @@ const std::map<std::string, std::string> kByDesign = {
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
     "BreadCrumbsHelper", "CameraOFF",
-    "CameraONOF", "CreateSpidersOnKlick", "Detectors",
-    "DoorOpenClose", "DoorOpenM_1", "EEE", "ExitGameV1",
-    "Instante", "LoadLevelLite",
-    "PicapKniga", "Projectile", "QestDoor",
+    "CameraONOF", "Detectors",
+    "DoorOpenClose", "DoorOpenM_1", "ExitGameV1",
+    "LoadLevelLite",
+    "Projectile", "QestDoor",
     "UpdateGame", "QualityLooks", "NGUIRasledovDD", "DS",
     "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
     "AdvancedAiNpcAggressive",

@@ -22,9 +22,16 @@ def room(name, x0, x1, z0, z1, h=H):
 # the bookcase door (x -4..4, z 18..26).
 room("Reading", -9, 9, 0, 18)
 room("Archive", -4, 4, 18, 26, h=3.0)
+# East of the reading room: the children's room (x 9..16, z 0..10) and the rare books room (z 10..18).
+room("Children", 9, 16, 0, 10, h=3.2)
+room("Rare", 9, 16, 10, 18, h=3.2)
 W.wall_z(0, -9, 9, gaps=[(-0.55, 0.55)], height=H)
 W.wall_x(-9, 0, 18, height=H)
-W.wall_x(9, 0, 18, height=H)
+W.wall_x(9, 0, 18, gaps=[(1.45, 2.55), (15.45, 16.55)], height=H)
+W.wall_x(16, 0, 18, height=3.2)
+W.wall_z(0, 9, 16, height=3.2)
+W.wall_z(10, 9, 16, height=3.2)
+W.wall_z(18, 9, 16, height=3.2)
 W.wall_z(18, -9, 9, gaps=[(-0.6, 0.6)], height=H)
 W.wall_x(-4, 18, 26, height=3.0)
 W.wall_x(4, 18, 26, height=3.0)
@@ -51,6 +58,20 @@ furniture = stacks + [
     box("ArchiveShelf1", (-3.6, 1.1, 22), (0.6, 2.2, 6.0), (0.3, 0.25, 0.2, 1), "intro_wood", (3, 1)),
     box("ArchiveShelf2", (3.6, 1.1, 22), (0.6, 2.2, 6.0), (0.3, 0.25, 0.2, 1), "intro_wood", (3, 1)),
     box("Boxes", (0, 0.4, 25.3), (2.0, 0.8, 0.8), (0.45, 0.38, 0.28, 1)),
+    # the children's room: low shelves, a small table and chairs, a rug, the toy monkey's shelf
+    box("Rug", (12.5, 0.01, 5), (4.0, 0.02, 3.0), (0.45, 0.16, 0.14, 1), "#noise", (2, 2), collider=False),
+    box("KidsTable", (12.5, 0.3, 5), (1.4, 0.6, 0.9), (0.7, 0.55, 0.3, 1), "intro_wood", (1, 1)),
+    box("KidsShelfE", (15.6, 0.6, 5), (0.5, 1.2, 6.0), (0.55, 0.4, 0.25, 1), "intro_wood", (3, 1)),
+    box("KidsShelfS", (12.5, 0.6, 0.4), (5.0, 1.2, 0.5), (0.55, 0.4, 0.25, 1), "intro_wood", (3, 1)),
+    box("MonkeyShelf", (12.5, 1.5, 9.7), (1.6, 0.06, 0.4), (0.55, 0.4, 0.25, 1), "intro_wood", (1, 1)),
+] + [prop("KidsChair%d" % i, "chair", (x, 0, z), yaw=y, scale=0.7) for i, (x, z, y) in
+     enumerate([(11.4, 5, 90), (13.6, 5, -90), (12.5, 6.2, 180)])] + [
+    # the rare books room: glass cases and a reading desk
+    box("CaseN", (12.5, 0.6, 17.5), (5.0, 1.2, 0.6), (0.3, 0.22, 0.15, 1), "intro_wood", (3, 1)),
+    box("CaseE", (15.5, 0.6, 14), (0.6, 1.2, 6.0), (0.3, 0.22, 0.15, 1), "intro_wood", (3, 1)),
+    box("CaseGlass", (15.5, 1.35, 14), (0.62, 0.3, 6.0), (0.5, 0.6, 0.7, 1), collider=False, emission=(0.05, 0.06, 0.08, 1)),
+    box("RareDesk", (12, 0.45, 13.5), (1.6, 0.9, 0.9), (0.32, 0.22, 0.14, 1), "intro_wood", (1, 1)),
+    box("RareLamp", (11.5, 1.05, 13.4), (0.15, 0.3, 0.15), (0.2, 0.35, 0.2, 1), collider=False, emission=(0.1, 0.3, 0.1, 1)),
 ]
 
 lights = [
@@ -60,11 +81,19 @@ lights = [
     light("LecternCandle", (-1.5, 1.5, 15.7), 1.0, color=(1.0, 0.6, 0.3, 1), rng=4, bulb=False),
     light("Moonlight", (-8, 3.0, 9), 0.9, color=(0.55, 0.62, 0.9, 1), rng=8, bulb=False),
     light("ArchiveBulb", (0, 2.7, 22), 1.2, color=(1.0, 0.8, 0.55, 1), rng=6),
+    light("NightLight", (12.5, 1.0, 9.4), 1.1, color=(0.9, 0.75, 1.0, 1), rng=6, bulb=False),
+    flicker("KidsLamp", (12.5, 2.9, 4), 1.0, rng=6),
+    light("RareDeskLamp", (11.5, 1.3, 13.2), 1.2, color=(0.7, 1.0, 0.7, 1), rng=5, bulb=False),
 ]
 
 doors = [
     locked_door("FrontDoor", (-0.53, 0, 0), 0, "HUD/Messages/FrontDoor", color=(0.3, 0.24, 0.18, 1),
                 comment="The library's doors onto the square: locked."),
+    locked_door("RareLocked", (9, 0, 16.53), 90, "HUD/Messages/RareLocked", color=(0.28, 0.2, 0.14, 1),
+                comment="The rare books room: locked; its key is in the children's room."),
+    door("RareDoor", (9, 0, 16.53), 90, color=(0.28, 0.2, 0.14, 1), active=False,
+         comment="The rare books room's door once its key is found; opens into the room."),
+    door("KidsDoor", (9, 0, 2.53), 90, color=(0.5, 0.35, 0.22, 1), comment="The children's room's door; opens into it."),
     {"name": "DoorBloc", "position": [0, 1.1, 18.25], "_comment": "A bookcase pushed across the archive's doorway; the book's "
                                                                    "pickup takes it away.",
      "children": [box("Case", (0, 0, 0), (1.6, 2.2, 0.4), (0.3, 0.22, 0.15, 1), "intro_wood", (1, 2), layer="Walls")]},
@@ -93,15 +122,111 @@ film = {"prefab": "level_cutscene_rig", "name": "Film",
 ENTRY = ("She is Vera Orlova, drowned in the lodge's pond in 1931.",
          "Она — Вера Орлова, утонула в пруду у сторожки в 1931.")
 
+VISITORS = ("The library's visitors' book",
+            "Oct 6. A. — \"the Orlov family, 1931\". Sent to the rare books room.\n"
+            "Oct 6. A. again, after closing. Asked for the key. The key is kept in the children's room, with Murka.\n"
+            "Oct 7. Nobody. Oct 8. Nobody. Oct 9. Nobody.\n"
+            "Oct 15. The square is full again.",
+            "Книга посетителей библиотеки",
+            "6 окт. А. — «семья Орловых, 1931». Направлена в отдел редких книг.\n"
+            "6 окт. Снова А., после закрытия. Спрашивала ключ. Ключ хранится в детском зале, у Мурки.\n"
+            "7 окт. Никого. 8 окт. Никого. 9 окт. Никого.\n"
+            "15 окт. Площадь опять полна.")
+INSCRIPTION = ("Inside the picture book",
+               "On the flyleaf, in Grandfather's hand: \"To Alice, for her fifth birthday. Never look into the pond.\"\n"
+               "Under it, in a child's crayon: a girl in a white shift, and a bird where her face should be.",
+               "В книжке с картинками",
+               "На форзаце рукой деда: «Алисе, на пятый день рождения. Никогда не смотри в пруд».\n"
+               "Ниже детским мелком: девушка в белой рубахе, и вместо лица у неё птица.")
+
+kids = {"name": "Kids", "_comment": "The children's room: the cat asleep on Alice's picture book, the toy monkey on its shelf.",
+        "components": [{"type": "PicapKniga", "Kniga": "Story/Kids/Book", "Cat": "Story/Kids/Cat", "Elis": "Story/Kids/Alice",
+                        "ZapRU": "Story/Kids/Inscription", "ZapENG": "Story/Kids/Inscription",
+                        "RasRU": "HUD/KidsEntry", "RasENG": "HUD/KidsEntry", "Player": "PlayerAudio", "KnigaPicap": "page_turn",
+                        "SMS": "HUD/Messages/CatGone", "ObezyanaON": "Story/Kids/MonkeyAwake",
+                        "ObezyanaOFF": "Story/Kids/MonkeyAsleep"}],
+        "children": [
+            {"name": "Book", "position": [12.5, 0.62, 5], "layer": "Interactable",
+             "_comment": "Alice's picture book on the little table, the cat asleep on it (PicapKniga): a tap takes it; the cat "
+                         "hisses and is gone, the book lies open, the monkey wakes, and Alice stands by the far wall.",
+             "components": [{"type": "BoxCollider", "size": [0.9, 0.5, 0.8], "center": [0, 0.2, 0]},
+                            {"type": "TapBinding", "onTapped": [{"target": "Story/Kids", "op": "Picap"}]}],
+             "children": [box("Cover", (0, 0.02, 0), (0.3, 0.04, 0.4), (0.2, 0.35, 0.6, 1), collider=False, layer=None)]},
+            figure("Cat", (12.45, 0.66, 5.05), color=(0.03, 0.03, 0.035, 1), eyes=(1.0, 0.85, 0.2, 1), yaw=200, height=0.32,
+                   comment="Murka, black, asleep on the book; her eyes open as Max comes near."),
+            {"name": "RareKey", "position": [12.55, 0.61, 4.95], "rotation": [0, 30, 90], "scale": [0.05, 0.12, 0.05],
+             "layer": "Interactable",
+             "_comment": "The rare books room's key, under the book (DoorKeyDrop): a tap swaps the locked door for the real one, "
+                         "says so, and for a moment the picture cuts to the square (Story/Glimpse).",
+             "components": [mesh("Cylinder", (0.55, 0.48, 0.3, 1), emission=(0.1, 0.08, 0.04, 1)),
+                            {"type": "BoxCollider", "size": [5, 3, 5]},
+                            {"type": "DoorKeyDrop", "DoorClose": "Doors/RareLocked", "DoorOpen": "Doors/RareDoor",
+                             "Pic": "HUD/Messages/RareKey", "Key": "Story/Kids/RareKey", "TriggerM": "Story/Glimpse"},
+                            {"type": "TapBinding", "onTapped": [{"target": "Story/Kids/RareKey", "op": "Picap"}]}]},
+            dict(read_note("Inscription", (12.5, 0.61, 4.8), *INSCRIPTION, yaw=5), active=False),
+            {"name": "MonkeyAsleep", "position": [12.5, 1.53, 9.7],
+             "children": [figure("Toy", (0, 0, 0), color=(0.45, 0.3, 0.18, 1), eyes=(0.2, 0.14, 0.1, 1), yaw=180, height=0.4)]},
+            {"name": "MonkeyAwake", "position": [12.5, 1.53, 9.7], "active": False,
+             "_comment": "The toy monkey, its eyes lit, clattering its cymbals.",
+             "components": [{"type": "AudioSource", "clip": "door_locked", "loop": True, "volume": 0.5, "pitch": 1.7,
+                             "minDistance": 1, "maxDistance": 12}],
+             "children": [figure("Toy", (0, 0, 0), color=(0.45, 0.3, 0.18, 1), eyes=(1.0, 0.2, 0.1, 1), yaw=180, height=0.4),
+                          box("CymbalL", (-0.12, 0.22, 0.06), (0.1, 0.01, 0.1), (0.8, 0.65, 0.2, 1), collider=False, layer=None,
+                              mesh_name="Cylinder", rotation=[0, 0, 70], emission=(0.3, 0.25, 0.05, 1)),
+                          box("CymbalR", (0.12, 0.22, 0.06), (0.1, 0.01, 0.1), (0.8, 0.65, 0.2, 1), collider=False, layer=None,
+                              mesh_name="Cylinder", rotation=[0, 0, -70], emission=(0.3, 0.25, 0.05, 1))]},
+            {"name": "Alice", "active": False, "position": [14.8, 0, 8.6], "rotation": [0, 230, 0],
+             "_comment": "Alice, in a white shift, by the far wall; as Max comes to her she is gone and a raven stands where she "
+                         "stood (Story/Kids/Vanish).",
+             "components": [{"type": "SkinnedMeshRenderer", "mesh": "pale_woman"}, {"type": "Animation", "clip": "pale_woman#Idle"}],
+             "children": [trigger("Near", (0.9, 1, 1.0), (2.4, 2, 2.4),
+                                  [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/Kids/Vanish"], "active": True,
+                                    "selfDestroy": True}])]},
+            {"name": "Vanish", "active": False,
+             "_comment": "Instante: a raven copied where Alice stands; 0.5 s later she is gone.",
+             "components": [{"type": "Instante", "glowstickPlace": "Story/Kids/Alice", "woron": "monsters_raven_caw",
+                             "Alise": "Story/Kids/Alice"}]}]}
+
+glimpse = {"name": "Glimpse", "active": False,
+           "_comment": "As the rare books room's key is taken, the picture cuts for a moment to the square: the pack looking "
+                       "up at the library's windows (Cam1), then one pale face close (Cam2); EEE switches both off 1.1 s after.",
+           "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False, "volume": 0.8},
+                          {"type": "TimeActObj", "TimeOBJ": 0.45, "OBJ": "Story/Glimpse/Close"},
+                          {"type": "Sparks05", "Vrema": 2, "OBJFalse": "Story/Glimpse/Watchers", "Vrema1": 1.1,
+                           "OBJTrue": "Story/Glimpse/Cut"}],
+           "children": [
+               {"name": "Cam1", "position": [-20, 1.6, 9], "rotation": [-8, 90, 0],
+                "components": [{"type": "Camera", "depth": 11, "fieldOfView": 60},
+                               {"type": "NoiseAndScratches", "grainIntensityMin": 0.06, "grainIntensityMax": 0.14}]},
+               {"name": "Close", "active": False, "position": [-11.3, 1.72, 9.2], "rotation": [0, -90, 0],
+                "components": [{"type": "Camera", "depth": 12, "fieldOfView": 35},
+                               {"type": "NoiseAndScratches", "grainIntensityMin": 0.08, "grainIntensityMax": 0.18}],
+                "children": [light("FaceLight", (0, 0.3, 0.5), 1.4, color=(0.8, 0.85, 1.0, 1), rng=4, bulb=False)]},
+               {"name": "Cut", "active": False,
+                "components": [{"type": "EEE", "Camera1": "Story/Glimpse/Cam1", "Camera2": "Story/Glimpse/Close"}]},
+               {"name": "Watchers", "position": [-14, 0, 9],
+                "children": [{"name": "Figure%d" % i, "position": [x, 0, z], "rotation": [0, 90, 0],
+                              "components": [{"type": "SkinnedMeshRenderer", "mesh": m}, {"type": "Animation", "clip": m + "#Idle"}]}
+                             for i, (x, z, m) in enumerate([(-1, -3, "humanoid"), (0, -1, "chaser"), (1.2, 0.2, "pale_woman"),
+                                                            (-1.5, 2, "humanoid"), (0.5, 3, "humanoid")])] +
+                            [light("WatchLamp", (3, 3, 0), 3.0, color=(0.8, 0.85, 1.0, 1), rng=12, bulb=False)]}]}
+
 story = [
-    {"name": "Book", "position": [-1.5, 1.22, 16], "layer": "Interactable",
-     "_comment": "Grandfather's book on the lectern (BookSCRL8): the page sound, its entry on the notebook's board and the "
-                 "message; the bookcase before the archive goes.",
+    kids, glimpse,
+    read_note("Visitors", (-1.5, 1.21, 16), *VISITORS, yaw=-4, comment="The visitors' book on the lectern."),
+    {"prefab": "monsters_spider_hand", "name": "SpiderHand", "active": False,
+     "_comment": "Shown by Grandfather's book, for 1.5 s: wherever Max's finger touches, a spider (CreateSpidersOnKlick).",
+     "components": [{"type": "Sparks05", "Vrema": 1.5, "OBJFalse": "Story/SpiderHand", "Vrema1": 0, "OBJTrue": "Story/SpiderHand"}]},
+    {"name": "Book", "position": [12, 0.92, 13.5], "layer": "Interactable",
+     "_comment": "Grandfather's book on the rare books room's desk (BookSCRL8): the page sound, its entry on the notebook's "
+                 "board and the message; the bookcase before the archive goes; and for a moment spiders wherever Max "
+                 "touches (Story/SpiderHand).",
      "components": [{"type": "BoxCollider", "size": [0.8, 0.4, 0.6]},
                     {"type": "BookSCRL8", "Book": "Story/Book", "DoorBloc": "Doors/DoorBloc", "ZP": "HUD/Messages/BookRead",
                      "RasRUS": "HUD/BookEntry", "RasENG": "HUD/BookEntry",
                      "picapSound": "page_turn", "PicapSaund1": "PlayerAudio"},
-                    {"type": "TapBinding", "onTapped": [{"op": "Picap"}]}],
+                    {"type": "ShowHide", "target": "Story/SpiderHand"},
+                    {"type": "TapBinding", "onTapped": [{"op": "Show"}, {"op": "Picap"}]}],
      "children": [box("Cover", (0, 0, 0), (0.35, 0.08, 0.5), (0.3, 0.08, 0.06, 1), collider=False, layer=None)]},
     {"prefab": "battery_pickup", "name": "Battery", "position": [-5.2, 0.81, 3.2],
      "_comment": "A battery on the librarian's desk.",
@@ -158,6 +283,10 @@ messages = {"name": "Messages", "children": [
     message("FrontDoor", M + "FrontDoor", "Locked. Through the glass the square is full of people.",
             "Заперто. За стеклом площадь полна людей."),
     message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
+    message("RareLocked", M + "RareLocked", "Rare books. Locked.", "Отдел редких книг. Заперто."),
+    message("CatGone", M + "CatGone", "The cat hissed and was gone. Under the book lies a key.",
+            "Кошка зашипела и исчезла. Под книгой лежит ключ.", seconds=6),
+    message("RareKey", M + "RareKey", "The key to the rare books room.", "Ключ от отдела редких книг.", seconds=5),
     message("BookRead", M + "BookRead",
             "Grandfather's book, his hand in the margins: \"Vera Orlova, the tailor's daughter. Drowned in the lodge's pond, 1931, "
             "in the shift she was to be married in.\nShe takes one of the family every thirty years. She wants to be seen.\"",
@@ -178,10 +307,12 @@ captions = {"name": "Captions", "active": False,
                 ("Someone is walking between the shelves.", "Кто-то ходит между полками.")])]}
 
 NOTES = ("Grandfather worked in the town library before the lodge.\n"
-         "His book will say who she is. The archive is behind the reading room.\n"
+         "His book will say who she is. It is in the rare books room; its key is in the children's room.\n"
+         "The archive is behind the reading room.\n"
          "The square outside is full of people who do not move.",
          "До сторожки дед работал в городской библиотеке.\n"
-         "Его книга скажет, кто она. Архив за читальным залом.\n"
+         "Его книга скажет, кто она. Она в отделе редких книг; ключ от него — в детском зале.\n"
+         "Архив за читальным залом.\n"
          "На площади полно людей, которые не двигаются.")
 nb = notebook(NOTES[0], NOTES[1], {})
 
@@ -193,6 +324,10 @@ hud = {"name": "HUD", "layer": "UI",
                    comment="The film's caption (the rig's TextNGUI), in the player's language; gone with the film."),
            pair("Task", "HUD/Task", "Task: find Grandfather's book", "Задача: найти книгу деда",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
+           pair("KidsEntry", "HUD/KidsEntry", "Grandfather gave Alice a book: \"Never look into the pond.\"",
+                "Дед подарил Алисе книгу: «Никогда не смотри в пруд».", active=False, size=(520, 34), font=20,
+                offset=(300, 148), anchor=(0, 0), align=0, depth=22,
+                comment="What the picture book told (PicapKniga's RasENG and RasRU: one pair)."),
            pair("BookEntry", "HUD/BookEntry", ENTRY[0], ENTRY[1], active=False, size=(520, 34), font=20, offset=(300, 118),
                 anchor=(0, 0), align=0, depth=22,
                 comment="What the book told, kept under the task (the book's RasENG and RasRUS: one pair, its language "
