@@ -17,6 +17,7 @@ NR_REGISTER(AudioSource, "Component",
     NR_FIELD(spatial), NR_FIELD(minDistance), NR_FIELD(maxDistance), NR_FIELD(rolloff), NR_FIELD(dopplerLevel),
     NR_FIELD(mix),
     NR_PROP("isPlaying", isPlaying), NR_PROP("time", time), NR_PROP("mixedVolume", mixedVolume),
+    NR_PROP("oneShots", oneShotCount), NR_PROP("oneShotVolume", oneShotVolume),
     // Named apart from other components' play/stop (animation, navigation agents), because a
     // message by name reaches every component of the object.
     NR_OP_AS(play, "playSound"), NR_OP_AS(stop, "stopSound"))

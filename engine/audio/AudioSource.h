@@ -59,6 +59,9 @@ public:
     // Volume as heard at `listener` (distance roll-off and mute applied), what the device is given.
     float audibleVolume(Vec3 listener) const;
     int oneShotCount() const { return playback_.oneShotCount(); }
+    // What the newest one-shot still sounding plays at: the source's volume times the one-shot's
+    // scale, before the player's settings and distance (0 when none sounds).
+    float oneShotVolume() const { return playback_.oneShotCount() ? volume * playback_.newestOneShotScale() : 0.0f; }
 
     // Engine side.
     void advanceAudio(float dt);

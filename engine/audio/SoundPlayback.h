@@ -45,6 +45,8 @@ public:
     void setTime(float t);
     const AudioClipPtr& current() const { return clip_; }
     int oneShotCount() const { return int(oneShots_.size()); }
+    // The volume scale of the newest one-shot still sounding (0 when none).
+    float newestOneShotScale() const { return oneShots_.empty() ? 0.0f : oneShots_.back().volumeScale; }
 
     static constexpr int kMaxOneShots = 16;  // more overlapping copies drop the oldest
 

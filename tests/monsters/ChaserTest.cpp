@@ -116,6 +116,25 @@ INSTANTIATE_TEST_SUITE_P(Table, ChaserTurns, ::testing::Values(
     Turn{"AI", true}, Turn{"AIMuvi", false}, Turn{"AIZvuk", true}),
     [](const auto& i) { return std::string(i.param.kind); });
 
+// The blow's sound plays at the kind's volume whatever its source's own; a silent source stays silent.
+struct HitSound { const char* kind; float sourceVolume; float heard; };
+class ChaserHitSounds : public Chasers, public ::testing::WithParamInterface<HitSound> {};
+
+TEST_P(ChaserHitSounds, TheBlowSoundsAtTheKindsVolume) {
+    const HitSound h = GetParam();
+    open(chaser(h.kind, "", 0), at(1.5f));
+    comp<AudioSource>("Mon").volume = h.sourceVolume;
+    frames(2);  // the chase starts, then the first blow
+    ASSERT_EQ(blows(), 1);
+    ASSERT_EQ(comp<AudioSource>("Mon").oneShotCount(), 1);
+    EXPECT_NEAR(comp<AudioSource>("Mon").oneShotVolume(), h.heard, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChaserHitSounds, ::testing::Values(
+    HitSound{"AI", 1.0f, 0.7f}, HitSound{"AI", 0.35f, 0.7f}, HitSound{"AIZvuk", 0.5f, 0.7f},
+    HitSound{"AIMuvi", 1.0f, 0.3f}, HitSound{"AIMuvi", 0.6f, 0.3f}, HitSound{"AI", 0.0f, 0.0f}),
+    [](const auto& i) { return std::string(i.param.kind) + "Source" + std::to_string(int(i.param.sourceVolume * 100)); });
+
 TEST_F(Chasers, AIMuviTakesWholeNumbersForItsSpeedAndRanges) {
     auto r = loadSceneText(R"({"objects": [{"name": "M", "components": [{"type": "AIMuvi", "chaseRange": 9.5}]}]})",
                            "muvi.json", "Muvi");
