@@ -31,15 +31,17 @@ const std::map<std::string, std::string> kByDesign = {
     {"FPSInteraction", "a demo of the player's interaction with the NPC AI, for the AI test arena"},
     {"StepsHandlerExample", "a demo of footstep sounds tied to the motor's speed, for the AI test arena"},
     {"FPS", "a demo frame-rate readout; the game's own is the engine's statistics, switched in the pause menu"},
+    {"Projectile", "added at run time to each shot by the AI that fires it (the ai_projectile template carries none); "
+                   "the shooters are placed, e.g. Level4's keeper"},
 };
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
     "BreadCrumbsHelper", "CameraOFF",
     "CameraONOF", "Detectors",
-    "DoorOpenClose", "DoorOpenM_1", "ExitGameV1",
+    "DoorOpenM_1", "ExitGameV1",
     "LoadLevelLite",
-    "Projectile", "QestDoor",
+   
     "UpdateGame", "QualityLooks", "NGUIRasledovDD", "DS",
     "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
     "AdvancedAiNpcAggressive",

@@ -24,6 +24,7 @@ room("Corridor", -2, 2, 6, 30)
 room("SideChapel", -10, -2, 14, 22)
 room("Ossuary", 2, 10, 10, 18)
 room("Inner", -6, 6, 30, 44)
+room("Vault", 2, 10, 18, 26)
 W.wall_z(0, -3, 3, height=H)
 W.wall_x(-3, 0, 6, height=H)
 W.wall_x(3, 0, 6, height=H)
@@ -35,8 +36,10 @@ W.wall_z(14, -10, -2, height=H)
 W.wall_z(22, -10, -2, height=H)
 W.wall_x(-10, 14, 22, height=H)
 W.wall_z(10, 2, 10, height=H)
-W.wall_z(18, 2, 10, height=H)
+W.wall_z(18, 2, 10, gaps=[(6.4, 7.6)], height=H)
 W.wall_x(10, 10, 18, height=H)
+W.wall_z(26, 2, 10, height=H)
+W.wall_x(10, 18, 26, height=H)
 W.wall_z(30, -6, 6, gaps=[(-0.55, 0.55)], height=H)
 W.wall_z(44, -6, 6, height=H)
 W.wall_x(-6, 30, 44, height=H)
@@ -60,6 +63,12 @@ furniture = [
          collider=False, mesh_name="Sphere") for i in range(12)] + [
     box("Sarcophagus", (-4, 0.5, 40), (1.2, 1.0, 2.4), (0.38, 0.37, 0.36, 1), "intro_plaster", (1, 2)),
     box("Sarcophagus2", (4, 0.5, 40), (1.2, 1.0, 2.4), (0.38, 0.37, 0.36, 1), "intro_plaster", (1, 2)),
+    box("VaultCoffin", (7, 0.45, 23.5), (1.0, 0.9, 2.2), (0.3, 0.29, 0.28, 1), "intro_plaster", (1, 2),
+        comment="a stone coffin in the sealed vault, its lid pushed aside"),
+    box("VaultLid", (5.9, 0.3, 23.9), (1.0, 0.12, 2.2), (0.34, 0.33, 0.31, 1), rotation=(0, 25, 12)),
+    box("VaultShelf", (9.6, 1.2, 22), (0.6, 2.4, 6.0), (0.35, 0.33, 0.3, 1)),
+] + [box("VaultSkull%d" % i, (9.25, 0.6 + 0.6 * (i % 3), 20 + 0.8 * (i // 3)), (0.22, 0.24, 0.26), (0.85, 0.82, 0.72, 1),
+         collider=False, mesh_name="Sphere") for i in range(9)] + [
     box("Mirror", (0, 1.5, 43.88), (1.6, 2.2, 0.04), (0.5, 0.55, 0.6, 1), collider=False, emission=(0.05, 0.06, 0.08, 1),
         comment="A tall cracked mirror at the far wall: where she waits."),
 ]
@@ -72,12 +81,27 @@ lights = [
     light("SideChapelLamp", (-8.5, 1.6, 18), 1.6, color=(1.0, 0.65, 0.35, 1), rng=7, bulb=False),
     light("OssuaryGlow", (6, 2.4, 14), 0.8, color=(0.6, 0.8, 0.7, 1), rng=7, bulb=False),
     light("InnerCold", (0, 2.8, 38), 1.2, color=(0.6, 0.7, 1.0, 1), rng=10, bulb=False),
+    light("VaultCandles", (6, 1.4, 21), 1.4, color=(1.0, 0.55, 0.25, 1), rng=7, bulb=False, active=False,
+          comment="candles in the sealed vault, alight as its grate rises (QestDoor's Sparks09): somebody keeps them"),
 ]
 
 doors = [
     locked_door("IronDoorLocked", (-0.53, 0, 30), 0, "HUD/Messages/IronLocked", color=METAL,
                 comment="The iron door to the inner crypt while its key lies on the side chapel's altar."),
     door("IronDoor", (-0.53, 0, 30), 0, color=METAL, active=False, comment="The iron door once the key is found."),
+    {"name": "IronDoorShut", "active": False, "position": [0, 1.05, 30], "scale": [1.06, 2.08, 0.08], "layer": "Walls",
+     "_comment": "The iron door slammed behind the player (DoorOpenClose's DoorCloseD): no way back.",
+     "components": [mesh("Cube", METAL, "intro_wood", (1, 2)), {"type": "BoxCollider"}]},
+    {"name": "VaultGrate", "position": [7, 0, 18], "rotation": [0, 90, 0], "layer": "Walls",
+     "_comment": "The ossuary's grate to the sealed vault; the side chapel's wheel raises it (QestDoor's DoorClose). A tap says so.",
+     "components": [{"type": "BoxCollider", "size": [0.2, 2.4, 1.3], "center": [0, 1.2, 0]},
+                    {"type": "ShowHide", "target": "HUD/Messages/GrateLocked"},
+                    {"type": "TapBinding", "onTapped": [{"op": "Show"}]}],
+     "children": [box("Bar%d" % i, (0, 1.2, z), (0.06, 2.4, 0.06), METAL, collider=False, layer=None)
+                  for i, z in enumerate([-0.5, -0.25, 0, 0.25, 0.5])] +
+                 [box("Rail", (0, 2.1, 0), (0.08, 0.08, 1.2), METAL, collider=False, layer=None)]},
+    box("VaultChain", (7.75, 1.1, 17.85), (0.5, 0.4, 0.1), (0.35, 0.3, 0.25, 1), collider=False,
+        comment="the chain that holds the grate down (QestDoor's DoorClose2)"),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -88,6 +112,8 @@ def look(frm, to):
 
 shots = [(0, (0.6, 2.5, 0.4), (0, 1.2, 8)), (6, (0, 2.1, 9), (0, 1.3, 20)), (12, (0, 1.8, 22), (0, 1.5, 30)),
          (18, (0, 1.7, 29), (0, 1.6, 42))]
+write_clip("level4_WheelTurn", 2.4, [{"property": "rotation", "keys": [
+    {"t": 0, "v": [0, 0, 0]}, {"t": 1.2, "v": [0, 0, 180]}, {"t": 2.4, "v": [0, 0, 359]}]}])
 write_clip("level4_IntroFlight", 18, [
     {"property": "position", "keys": [{"t": t, "v": list(p)} for t, p, _ in shots]},
     {"property": "rotation", "keys": [{"t": t, "v": look(p, q)} for t, p, q in shots]}])
@@ -112,8 +138,8 @@ NOTE5 = ("Note 5 (Grandfather, 1994): \"I let her take me instead of the boy. No
 story = [
     collectable("Note5", 5, (-9.2, 1.01, 17.3), "Story/Note5", "HUD/Messages/Note5Read",
                 comment="Note 5, Grandfather's last page, on the side chapel's altar."),
-    {"name": "Key", "position": [-9.2, 1.05, 18.8], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
-     "_comment": "The iron key beside the note: a tap swaps the locked iron door for the real one, says so, and sets off the scare.",
+    {"name": "Key", "position": [7, 0.95, 23.5], "rotation": [0, 0, 90], "scale": [0.06, 0.16, 0.06], "layer": "Interactable",
+     "_comment": "The iron key in the sealed vault's coffin: a tap swaps the locked iron door for the real one, says so, and sets off the scare.",
      "components": [mesh("Cylinder", (0.35, 0.35, 0.38, 1), emission=(0.08, 0.08, 0.1, 1)),
                     {"type": "BoxCollider", "size": [6, 3, 6]},
                     {"type": "DoorKeyDrop", "DoorClose": "Doors/IronDoorLocked", "DoorOpen": "Doors/IronDoor",
@@ -122,6 +148,41 @@ story = [
     {"name": "KeyScare", "active": False, "_comment": "A woman's sigh far off; the side chapel's lamp dies; a shadow walks the corridor.",
      "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False, "volume": 0.6},
                     {"type": "Sparks05", "Vrema": 0.4, "OBJFalse": "Lights/SideChapelLamp", "Vrema1": 0.4, "OBJTrue": "AI"}]},
+    {"name": "Wheel", "position": [-6, 1.3, 14.15],
+     "_comment": "QestDoor: the winch wheel on the side chapel's wall that raises the ossuary's grate. Without its handle a "
+                 "tap only says so; with it (Socket), the wheel turns, the grate and its chain go and the vault's candles burn.",
+     "components": [{"type": "Animation", "playAutomatically": False},
+                    {"type": "QestDoor", "RubOBJ": "Story/Wheel", "Rub": "Story/Wheel/Socket", "DoorClose": "Doors/VaultGrate",
+                     "DoorClose2": "Doors/VaultChain", "DoorOpen": "Story/Wheel/Socket", "RubOpen": "level4_WheelTurn",
+                     "RubOpenSound": "door_creak", "DoorCloseSound": "door_slam", "DoorOpenSound": "door_creak",
+                     "Player": "Player", "LevelWin": "LevelEnd", "Zadaniya": "HUD/Task", "ZapiskaRU": "HUD/Task",
+                     "ZapiskaENG": "HUD/Task", "Sparks09": "Lights/VaultCandles", "Sparks01": "Story/Wheel/Stuck"}],
+     "children": [box("Rim", (0, 0, 0.02), (0.9, 0.04, 0.9), (0.45, 0.33, 0.24, 1), collider=False, layer=None,
+                      mesh_name="Cylinder", rotation=(90, 0, 0)),
+                  box("Hub", (0, 0, 0.06), (0.16, 0.1, 0.16), (0.3, 0.25, 0.2, 1), collider=False, layer=None,
+                      mesh_name="Cylinder", rotation=(90, 0, 0)),
+                  box("Spoke1", (0, 0, 0.08), (0.85, 0.06, 0.06), (0.55, 0.42, 0.3, 1), collider=False, layer=None),
+                  box("Spoke2", (0, 0, 0.08), (0.06, 0.85, 0.06), (0.55, 0.42, 0.3, 1), collider=False, layer=None),
+                  {"name": "Stuck", "layer": "Interactable",
+                   "components": [{"type": "BoxCollider", "size": [1.2, 1.2, 0.6]},
+                                  {"type": "ShowHide", "target": "HUD/Messages/NoHandle"},
+                                  {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
+                  {"name": "Socket", "active": False, "layer": "Interactable",
+                   "components": [{"type": "BoxCollider", "size": [1.2, 1.2, 0.6]},
+                                  {"type": "ShowHide", "target": "HUD/Messages/GrateUp"},
+                                  {"type": "TapBinding", "onTapped": [{"target": "Story/Wheel", "op": "Pic"}, {"op": "Show"}]}],
+                   "children": [box("Handle", (0.38, 0, 0.2), (0.06, 0.06, 0.25), (0.55, 0.42, 0.3, 1), collider=False, layer=None)]}]},
+    {"name": "Handle", "position": [9.3, 1.25, 16.2], "rotation": [0, 30, 90], "scale": [0.06, 0.25, 0.06], "layer": "Interactable",
+     "_comment": "The wheel's iron handle, among the skulls of the ossuary's shelf: a tap takes it, fits the wheel and says so.",
+     "components": [mesh("Cylinder", (0.35, 0.3, 0.25, 1), emission=(0.05, 0.04, 0.03, 1)), {"type": "BoxCollider", "size": [6, 3, 6]},
+                    {"type": "TapBinding", "onTapped": [{"target": "Story/Handle/Fit", "op": "Show"},
+                                                        {"target": "Story/Handle/Unstick", "op": "Hide"},
+                                                        {"target": "Story/Handle/Say", "op": "Show"},
+                                                        {"target": "Story/Handle/Taken", "op": "Hide"}]}],
+     "children": [{"name": "Fit", "components": [{"type": "ShowHide", "target": "Story/Wheel/Socket"}]},
+                  {"name": "Unstick", "components": [{"type": "ShowHide", "target": "Story/Wheel/Stuck"}]},
+                  {"name": "Say", "components": [{"type": "ShowHide", "target": "HUD/Messages/HandleFound"}]},
+                  {"name": "Taken", "components": [{"type": "ShowHide", "target": "Story/Handle"}]}]},
     {"prefab": "battery_pickup", "name": "Battery", "position": [-5.5, 0.61, 17],
      "_comment": "A battery on the side chapel's bench.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
@@ -133,10 +194,18 @@ story = [
      "_comment": "The inner crypt: the heartbeat and a blurred view.",
      "overrides": {".": {"TriggerEffect": {"PlayerCamera": "/Player/Camera"}, "BoxCollider": {"size": [11, 3, 13]}}}},
     trigger("InnerTrigger", (0, 1, 31.4), (4, 2, 1),
-            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd", "Story/Watcher"], "active": True, "selfDestroy": False},
-             {"type": "setActiveOnTriggerEnterI", "objectsToSet": ["AI"], "active": False, "selfDestroy": True}],
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd", "Story/Watcher"], "active": True, "selfDestroy": True},
+             {"type": "TriggerBinding", "once": True, "onEnter": [{"target": "Story/IronSlam", "op": "DoorCloseS"}]}],
             comment="Into the inner crypt: the apparition wakes (SL), the pale woman in the corner begins to watch, and the "
-                    "keeper's steps stop at the iron door (the inner crypt is hers)."),
+                    "iron door slams behind (Story/IronSlam)."),
+    {"name": "IronSlam",
+     "_comment": "DoorOpenClose: the iron door slams behind the player (DoorCloseS): the open door swapped for the shut one, the "
+                 "keeper gone for good (TeleporLevel), and 4 s later the message and the new task.",
+     "components": [{"type": "DoorOpenClose", "Sound": "Story/IronSlam", "SaundOpen": "door_creak", "SaundClose": "door_slam",
+                     "SaundClose2": "door_slam", "DoorClose": "Doors/IronDoor", "DoorCloseD": "Doors/IronDoorShut",
+                     "LevelWin": "LevelEnd", "Soobshenie": "HUD/Messages/IronShut", "BlocnotRUS": "HUD/Task2",
+                     "BlocnotENG": "HUD/Task2", "TeleporLevel": "AI"},
+                    {"type": "AudioSource", "spatial": False, "playOnAwake": False}]},
     {"prefab": "monsters_watching_woman", "name": "Watcher", "position": [-4.6, 0, 43.2], "rotation": [0, 150, 0], "active": False,
      "_comment": "A pale woman by the far sarcophagus who, 10 s after the inner crypt is entered, turns to watch the player."},
     {"name": "OnTape", "active": False,
@@ -154,9 +223,10 @@ story = [
 
 ai = {"name": "AI", "active": False,
       "_comment": "The level's threat once the iron key is taken (KeyScare shows it): a gaunt sexton on rounds of the "
-                  "corridor between the arches and the iron door; the inner crypt is hers, and he does not follow there.",
-      "children": hunter("Keeper", (0.6, 0, 23), 0, "KeeperWay", [(0.6, 0, 23), (-0.6, 0, 28.5)],
-                         comment="walks the corridor's far end; sees along it, hears steps, beats whoever he finds")}
+                  "corridor between the arches and the iron door; the iron door slams on him as the player enters the inner crypt.",
+      "children": hunter("Keeper", (0.6, 0, 23), 0, "KeeperWay", [(0.6, 0, 23), (-0.6, 0, 28.5)], prefab="ai_enemy_mixed",
+                         comment="walks the corridor's far end; sees along it, hears steps, throws at whoever he sees "
+                                 "(ai_enemy_mixed: its shots are Projectile copies) and beats him close by")}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
@@ -164,6 +234,16 @@ messages = {"name": "Messages", "children": [
             "Железная дверь. Ключ должен быть где-то в склепе."),
     message("Key", M + "Key", "The key to the iron door.", "Ключ от железной двери.", seconds=5),
     message("Battery", M + "Battery", "A battery for the camera.", "Батарея для камеры.", seconds=5),
+    message("NoHandle", M + "NoHandle", "A winch wheel. Its handle has been taken off.", "Колесо лебёдки. Рукоять с него снята.",
+            seconds=4),
+    message("HandleFound", M + "HandleFound", "An iron handle among the skulls. It would fit the wheel by the altar.",
+            "Железная рукоять среди черепов. Подойдёт к колесу у алтаря.", seconds=5),
+    message("GrateUp", M + "GrateUp", "The wheel turns. In the ossuary, iron grinds upward.", "Колесо поворачивается. В оссуарии со скрежетом поднимается железо.",
+            seconds=5),
+    message("GrateLocked", M + "GrateLocked", "A grate, chained down. The chain runs up into the wall.",
+            "Решётка на цепи. Цепь уходит в стену.", seconds=4),
+    message("IronShut", M + "IronShut", "The iron door slammed behind me. Whatever walked the corridor stays out there.",
+            "Железная дверь захлопнулась за мной. То, что ходило по коридору, осталось там.", seconds=6),
     message("Note5Read", M + "Note5Read",
             "Grandfather, October 1994: \"She took Pavel's boy from the ward. I offered myself instead, and she agreed.\nNow she wants Alice. Whoever reads this: do not look at her without the camera.\"",
             "Дед, октябрь 1994: «Она забрала мальчика Павла из палаты. Я предложил ей себя, и она согласилась.\nТеперь ей нужна Алиса. Кто бы это ни читал: не смотри на неё без камеры».",
@@ -187,6 +267,8 @@ hud = {"name": "HUD", "layer": "UI", "active": False,
            captions, messages,
            pair("Task", "HUD/Task", "Task: find Alice in the crypt", "Задача: найти Алису в склепе",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
+           pair("Task2", "HUD/Task2", "Task: film her. Do not look at her without the camera", "Задача: снимать её. Не смотреть на неё без камеры",
+                active=False, size=(560, 34), font=20, offset=(320, 122), anchor=(0, 0), align=0, depth=22),
            notebook("The passage under the ward ended in the crypt under the chapel.\n"
                     "Grandfather's last page is here somewhere.\n"
                     "The iron door at the end of the corridor leads further in.",

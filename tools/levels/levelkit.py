@@ -479,8 +479,8 @@ def block_nav(objects):
         block_nav(o.get("children", []))
 
 
-def hunter(name, pos, yaw, way, points, comment=None, speed=4.0, patrol=1.5, extra=None):
-    """An NPC AI enemy (the `ai_enemy` prefab) walking a circuit of waypoints: a group object `way`
+def hunter(name, pos, yaw, way, points, comment=None, speed=4.0, patrol=1.5, extra=None, prefab="ai_enemy"):
+    """An NPC AI enemy (the `ai_enemy` prefab, or `prefab`) walking a circuit of waypoints: a group object `way`
     with one child a point, walked in order. Returns [the waypoint group, the enemy]."""
     fields = {"patrolMode": 2, "waypointsGroup": way,
               "navigationRanges": {"chasingSpeed": speed, "patrolSpeed": patrol},
@@ -493,7 +493,7 @@ def hunter(name, pos, yaw, way, points, comment=None, speed=4.0, patrol=1.5, ext
                 fields[k] = v
     group = {"name": way, "_comment": "%s's round, walked in child order." % name,
              "children": [{"name": "WP%d" % i, "position": list(p)} for i, p in enumerate(points)]}
-    enemy = {"prefab": "ai_enemy", "name": name, "position": list(pos), "rotation": [0, yaw, 0],
+    enemy = {"prefab": prefab, "name": name, "position": list(pos), "rotation": [0, yaw, 0],
              "overrides": {".": {"AdvancedAiEnemy": fields}}}
     if comment:
         enemy["_comment"] = comment
