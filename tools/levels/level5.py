@@ -183,7 +183,7 @@ story = [
                                      {"type": "TapBinding", "onTapped": [{"target": "Story/Saint", "op": "Picap"}]}]),
                   figure("Turned", (0, 0, 0), color=(0.62, 0.6, 0.55, 1), eyes=(0.5, 0.48, 0.44, 1), yaw=-90, height=1.7,
                          active=False, comment="Turned to the wall.",
-                         components=[{"type": "AudioSource", "clip": "door_creak", "spatial": False, "volume": 0.9, "pitch": 0.45},
+                         components=[{"type": "AudioSource", "clip": "stone_grind", "spatial": False, "volume": 0.9},
                                      {"type": "TimeActObj", "TimeOBJ": 0, "OBJ": "HUD/Messages/Turned"}],
                          children=[{"name": "Thunder", "components": [{"type": "AudioSource", "clip": "thunder", "spatial": False,
                                                                         "volume": 0.8}]},
@@ -206,7 +206,7 @@ story = [
                  "dark Father Mikhail lies on the bier (Trup), the sacristy's key on his chest.",
      "components": [{"type": "Komnata1", "Trup": "Story/OssuaryScare/Priest", "Traska": "Story/OssuaryScare/Crash"}],
      "children": [{"name": "Crash", "active": False, "position": [-10, 1.2, 21],
-                   "components": [{"type": "AudioSource", "clip": "door_slam", "volume": 1.0, "pitch": 0.6, "minDistance": 3,
+                   "components": [{"type": "AudioSource", "clip": "bones_rattle", "volume": 1.0, "minDistance": 3,
                                    "maxDistance": 20}],
                    "children": [{"name": "Rattle", "components": [{"type": "AudioSource", "clip": "hit_thud", "volume": 0.9,
                                                                    "pitch": 0.7, "spatial": False}]}] +

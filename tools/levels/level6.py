@@ -210,9 +210,9 @@ story = [
      "_comment": "The broken fence's gap into the mist (Teleport): whoever walks in hears a whisper and stands again at the "
                  "chapel's back door; the churchyard lets nobody out but by its gate.",
      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 4]},
-                    {"type": "Teleport", "target": "Story/Mist/Back", "Player": "Player", "pickSound": "phone_voice",
+                    {"type": "Teleport", "target": "Story/Mist/Back", "Player": "Player", "pickSound": "whisper",
                      "audioEnter": "Story/Mist"},
-                    {"type": "AudioSource", "playOnAwake": False, "spatial": False, "volume": 0.8, "pitch": 0.7},
+                    {"type": "AudioSource", "playOnAwake": False, "spatial": False, "volume": 0.8},
                     {"type": "TriggerBinding", "tag": "teleport", "onEnter": [{"target": "Story/Mist", "op": "Show"}]},
                     {"type": "ShowHide", "target": "HUD/Messages/MistBack"}],
      "children": [{"name": "Back", "position": [17.2, -1, -7.4]}]},

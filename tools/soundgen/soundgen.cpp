@@ -541,6 +541,96 @@ Buf hitThud() {
     return out;
 }
 
+Buf stoneGrind() {
+    // Stone dragged on stone: rough noise through a low and a middle resonance, its grain stuttering
+    // as the block catches and slips.
+    const float len = 1.6f;
+    Rng r(221);
+    Buf out(samples(len));
+    Biquad low = Biquad::bandpass(180, 1.2f), mid = Biquad::bandpass(650, 1.5f), grit = Biquad::bandpass(2200, 2.0f);
+    float catchAmp = 1, target = 1;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        if (i % 600 == 0) target = 0.3f + r.uni();
+        catchAmp += (target - catchAmp) * 0.01f;
+        float n = r.bi();
+        float env = smoothstep(0, 0.12f, t) * (1 - smoothstep(len - 0.35f, len, t));
+        out[i] = (low(n) * 1.4f + mid(n) * 1.1f + grit(n) * 0.4f) * env * catchAmp;
+    }
+    fadeEdges(out, 0.01f, 0.05f);
+    return out;
+}
+
+Buf bonesRattle() {
+    // Dry bones coming down: a first crack, then a shower of small hollow knocks thinning out.
+    Rng r(231);
+    Buf out(samples(1.4f));
+    mix(out, click(0.02f, 700, 232), 0, 1.4f);
+    mix(out, tone(0.2f, 140, 0.05f, 0.001f), 0, 0.4f);
+    for (int k = 0; k < 45; ++k) {
+        float at = 0.03f + 1.1f * r.uni() * r.uni();
+        float f = 900 + 2200 * r.uni();
+        mix(out, click(0.006f + 0.01f * r.uni(), f, 240 + uint32_t(k)), at, 0.8f * (1.1f - at));
+    }
+    out.resize(samples(1.4f));
+    fadeEdges(out, 0, 0.1f);
+    return out;
+}
+
+Buf whisper() {
+    // A voice with no pitch: breath through two moving formants, in three short phrases.
+    Rng r(251);
+    const float len = 2.4f;
+    Buf out(samples(len));
+    Biquad f1 = Biquad::bandpass(800, 4), f2 = Biquad::bandpass(1800, 6), hiss = Biquad::highpass(3500);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        if (i % 256 == 0) {
+            f1.setBandpass(650 + 350 * std::sin(kTau * 2.3f * t), 4);
+            f2.setBandpass(1500 + 600 * std::sin(kTau * 3.1f * t + 1), 6);
+        }
+        float phrase = std::fmod(t, 0.8f);
+        float env = phrase < 0.65f ? std::sin(kPi * phrase / 0.65f) : 0;
+        float n = r.bi();
+        out[i] = (f1(n) + 0.8f * f2(n) + 0.25f * hiss(n)) * env;
+    }
+    fadeEdges(out, 0.02f, 0.1f);
+    return out;
+}
+
+Buf catHiss() {
+    // A cat's hiss: a sharp intake, then air forced through the teeth, with a spit at its start.
+    Rng r(261);
+    const float len = 0.8f;
+    Buf out(samples(len));
+    Biquad hi = Biquad::highpass(2500), body = Biquad::bandpass(4200, 1.5f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        float n = r.bi();
+        out[i] = (hi(n) * 0.6f + body(n)) * attackDecay(t, 0.03f, 0.35f);
+    }
+    mix(out, click(0.004f, 3000, 262), 0.01f, 1.5f);
+    fadeEdges(out, 0, 0.08f);
+    return out;
+}
+
+Buf toyCymbals() {
+    // A wind-up monkey's tin cymbals: two clashes a second, each a cluster of inharmonic partials, and
+    // the clockwork ticking under them; it loops.
+    const float len = 1.0f;
+    Buf out(samples(len));
+    const float partials[] = {1870, 2630, 3410, 4520, 5960};
+    for (float at : {0.0f, 0.5f}) {
+        Buf clash = filtered(noise(0.25f, at > 0 ? 272 : 271), Biquad::highpass(3000));
+        for (std::size_t i = 0; i < clash.size(); ++i) clash[i] *= expDecay(float(i) / kRate, 0.03f);
+        mix(out, clash, at, 0.6f);
+        for (float f : partials) mix(out, tone(0.45f, f * (at > 0 ? 1.02f : 1.0f), 0.09f, 0.0005f), at, 0.2f);
+    }
+    for (int k = 0; k < 8; ++k) mix(out, click(0.002f, 1400, 280 + uint32_t(k)), 0.0625f + 0.125f * k, 0.3f);
+    out.resize(samples(len));
+    return out;
+}
+
 struct Sound {
     const char* name;
     float peak;   // loudness relative to full scale
@@ -577,6 +667,11 @@ const std::vector<Sound>& catalogue() {
         {"thunder", 0.9f, thunder},
         {"breath_exhausted", 0.6f, breathing},
         {"hit_thud", 0.8f, hitThud},
+        {"stone_grind", 0.8f, stoneGrind},
+        {"bones_rattle", 0.8f, bonesRattle},
+        {"whisper", 0.6f, whisper},
+        {"cat_hiss", 0.7f, catHiss},
+        {"toy_cymbals", 0.6f, toyCymbals},
     };
     return list;
 }
