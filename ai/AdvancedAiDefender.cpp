@@ -2,7 +2,7 @@
 
 #include "ai/AdvancedAiEnemy.h"
 #include "ai/AiBody.h"
-#include "ai/Projectile.h"
+#include "engine/scene/Pool.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -368,7 +368,7 @@ Sequence AdvancedAiDefender::RangedDelay() {
         s.impactSfx = sounds.projectileImpactSfx;
         pro = ai::fireProjectile(object(), s);
         if (ra.projectileFxPrefab && !fx)
-            fx = ai::takePooled(object().scene(), *ra.projectileFxPrefab.get(), s.origin->position(), s.origin->rotation());
+            fx = instantiateKept(object().scene(), *ra.projectileFxPrefab.get(), s.origin->position(), s.origin->rotation());
     }
     co_await wait(ra.rangedAttackInterval);
     rangedAttacksSwitch = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai/Projectile.h"
+#include "engine/scene/Pool.h"
 #include "engine/core/Random.h"
 #include "engine/physics/SkeletonRagdoll.h"
 #include "engine/render/RenderComponents.h"
@@ -140,7 +141,7 @@ Object* spawnHitEffect(Object& self, const TemplateRef& fx, const NavMeshAgent* 
     RaycastHit hit;
     if (!groundBelow(self.position(), hit)) return nullptr;
     float half = nav ? nav->height * 0.5f : 1.0f;
-    return takePooled(self.scene(), *fx.get(), hit.point + Vec3{0, half, 0}, self.rotation());
+    return instantiateKept(self.scene(), *fx.get(), hit.point + Vec3{0, half, 0}, self.rotation());
 }
 
 Object* spawnBloodDecal(Object& self, const TemplateRef& decal) {
@@ -157,13 +158,13 @@ Object* spawnBloodDecal(Object& self, const TemplateRef& decal) {
 
 void muzzleCleanup(ObjectRef& fx) {
     Object* o = fx.get();
-    if (o && !o->get<ParticleSystem>()) removePooled(*o);
+    if (o && !o->get<ParticleSystem>()) putAway(*o);
 }
 
 bool fadeParticles(Object& fx) {
     if (!fx.get<ParticleSystem>()) return false;
     ParticleSystem::setLoopInChildren(fx, false);
-    if (!ParticleSystem::aliveInChildren(fx)) removePooled(fx);
+    if (!ParticleSystem::aliveInChildren(fx)) putAway(fx);
     return true;
 }
 
@@ -207,7 +208,7 @@ Object* spawnRagdoll(Object& self, const TemplateRef& ragdoll, const AnimationCl
 // [SECTION] projectiles --------------------------------------------------------------------------
 Object* fireProjectile(Object& shooter, const Shot& s) {
     if (!s.prefab || !s.origin) return nullptr;
-    Object* pro = takePooled(shooter.scene(), *s.prefab.get(), s.origin->position(), s.origin->rotation());
+    Object* pro = instantiateKept(shooter.scene(), *s.prefab.get(), s.origin->position(), s.origin->rotation());
     if (!pro) return nullptr;
     auto* p = pro->get<Projectile>();
     if (!p) p = pro->add<Projectile>();

@@ -2,6 +2,7 @@
 
 #include "ai/AiSteps.h"
 #include "ai/Projectile.h"
+#include "engine/scene/Pool.h"
 #include "ai/PlayerHealth.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -25,7 +26,7 @@ void ExampleShoot::update() {
 void ExampleShoot::Shoot() {
     if (!need(bulletPrefab)) return;
     Object& self = object();
-    Object* pro = ai::takePooled(self.scene(), *bulletPrefab.get(), self.position(), self.rotation());
+    Object* pro = instantiateKept(self.scene(), *bulletPrefab.get(), self.position(), self.rotation());
     if (!pro) return;
     auto* proj = pro->get<Projectile>();
     if (!proj) proj = pro->add<Projectile>();

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
 
 namespace nr::ai {
@@ -660,7 +661,7 @@ Sequence Hunter<K, R>::RangedDelay() {
         pro = ai::fireProjectile(object(), s);
         if (ra.projectileFxPrefab && !fx) {
             Object* o = s.origin;
-            fx = ai::takePooled(object().scene(), *ra.projectileFxPrefab.get(), o->position(), o->rotation());
+            fx = instantiateKept(object().scene(), *ra.projectileFxPrefab.get(), o->position(), o->rotation());
         }
     }
     co_await wait(ra.rangedAttackInterval);

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
 
 namespace nr {
@@ -47,11 +48,11 @@ void Projectile::launch() {
         s->playOnAwake = false;
         s->loop = false;
     }
-    if (ai::isPooled(object())) dueAt_ = frameTime().time + destructionTime;
+    if (isKept(object())) dueAt_ = frameTime().time + destructionTime;
     else destroy(&object(), destructionTime);
 }
 
-void Projectile::rearm() {
+void Projectile::onReuse() {
     ImpactFxDestructionTime = 2;
     damage = 0;
     damageMethodName.clear();
@@ -76,7 +77,7 @@ void Projectile::rearm() {
 
 void Projectile::remove() {
     dueAt_ = -1;
-    ai::removePooled(object());
+    putAway(object());
 }
 
 void Projectile::hitTarget(Object& o) {
@@ -136,7 +137,7 @@ void Projectile::onCollisionEnter(const Collision& c) {
         destroySwitch = true;
     } else {
         impactFxSwitch = true;
-        impact = ai::takePooled(object().scene(), *projectileImpactFx.get(), at, Quat::identity());
+        impact = instantiateKept(object().scene(), *projectileImpactFx.get(), at, Quat::identity());
     }
 }
 
@@ -179,91 +180,28 @@ void Projectile::update() {
 
 // [SECTION] decals ------------------------------------------------------------------------------
 void DecalsAutoDestruct::onStart() {
-    if (dueAt_ < 0 && !ai::isPooled(object())) destroy(&object(), destructionTime);
+    if (dueAt_ < 0 && !isKept(object())) destroy(&object(), destructionTime);
     else if (dueAt_ < 0) rearm();
 }
+
+void DecalsAutoDestruct::onReuse() { rearm(); }
 
 void DecalsAutoDestruct::rearm() { dueAt_ = frameTime().time + destructionTime; }
 
 void DecalsAutoDestruct::update() {
     if (dueAt_ >= 0 && frameTime().time >= dueAt_) {
         dueAt_ = -1;
-        ai::removePooled(object());
+        putAway(object());
     }
 }
 
-// [SECTION] the pool ----------------------------------------------------------------------------
+// [SECTION] decal planes -----------------------------------------------------------------------
 namespace ai {
-namespace {
-// A kept object: what it was made from (null: a decal plane) and whether it is out for use.
-struct Kept {
-    ObjectRef object;
-    const Prefab* templ;
-    bool out;
-};
-struct Pool {
-    std::vector<Kept> kept;
-};
-
-Kept* keptOf(Pool& p, const Object& o) {
-    for (Kept& k : p.kept)
-        if (k.object.get() == &o) return &k;
-    return nullptr;
-}
-
-// A free kept object of that template, its dead entries (an object destroyed by someone else)
-// dropped on the way.
-Object* freeOne(Pool& p, const Prefab* templ) {
-    for (size_t i = 0; i < p.kept.size();) {
-        Kept& k = p.kept[i];
-        Object* o = k.object.get();
-        if (!o) {
-            k = p.kept.back();
-            p.kept.pop_back();
-            continue;
-        }
-        if (!k.out && k.templ == templ) {
-            k.out = true;
-            return o;
-        }
-        ++i;
-    }
-    return nullptr;
-}
-
-// Everything a use changes goes back to how a new copy starts.
-void makeNew(Object& o) {
-    o.forEach<Rigidbody>([](Rigidbody& rb) {
-        rb.setVelocity({});
-        rb.setAngularVelocity({});
-    });
-    o.forEach<ParticleSystem>([](ParticleSystem& ps) { ps.Restart(); });
-    o.forEach<Projectile>([](Projectile& p) { p.rearm(); });
-    o.forEach<DecalsAutoDestruct>([](DecalsAutoDestruct& d) { d.rearm(); });
-    for (Object* c : o.children()) makeNew(*c);
-}
-}  // namespace
-
-Object* takePooled(Scene& scene, const Prefab& templ, Vec3 position, Quat rotation) {
-    Pool& pool = scene.local<Pool>();
-    if (Object* o = freeOne(pool, &templ)) {
-        o->setPosition(position);
-        o->setRotation(rotation);
-        makeNew(*o);
-        o->setActive(true);
-        return o;
-    }
-    Object* o = scene.instantiate(templ, position, rotation);
-    if (o) pool.kept.push_back({o, &templ, true});
-    return o;
-}
-
 Object* takeDecal(Scene& scene) {
-    Pool& pool = scene.local<Pool>();
-    if (Object* o = freeOne(pool, nullptr)) {
+    static const char kDecal = 0;  // the kind of kept decal planes
+    if (Object* o = takeKept(scene, &kDecal, {}, Quat::identity())) {
         o->setParent(nullptr, true);
         o->setName("Plane(Clone)");
-        o->setActive(true);
         return o;
     }
     Object* d = scene.createObject("Plane(Clone)");
@@ -272,24 +210,9 @@ Object* takeDecal(Scene& scene) {
     mr->material().shader = "Transparent/Diffuse";
     mr->material().setColor(Color::white());
     d->add<DecalsAutoDestruct>();
-    pool.kept.push_back({d, nullptr, true});
+    keep(*d, &kDecal);
     return d;
 }
-
-void removePooled(Object& o) {
-    Kept* k = keptOf(o.scene().local<Pool>(), o);
-    if (!k) {
-        o.scene().destroy(&o);
-        return;
-    }
-    if (!k->out) return;
-    k->out = false;
-    o.setActive(false);
-    o.renewHandle();  // whoever held it (a shooter's muzzle flash, a shot's impact) sees it gone
-    k->object = &o;
-}
-
-bool isPooled(Object& o) { return keptOf(o.scene().local<Pool>(), o) != nullptr; }
 }  // namespace ai
 
 }  // namespace nr

@@ -33,7 +33,7 @@ public:
     static bool carriesAi(Object& o);
     // A kept shot fired again: every field as a new one's, seen and colliding, its sound
     // stopped; its start (the sound's source, the lifetime) runs again on its first frame.
-    void rearm();
+    void onReuse() override;
 
 private:
     void launch();
@@ -50,23 +50,16 @@ public:
     float destructionTime = 10;
     void onStart() override;
     void update() override;
-    void rearm();  // a kept object shown again: its time starts again
+    void onReuse() override;
+    void rearm();  // its time starts again from now
 
 private:
     double dueAt_ = -1;
 };
 
 namespace ai {
-// Shots, their impact effects, decals and hit sprays come and go many times a second. Their
-// objects are kept in a pool of the scene, one list per template: taking one shows a kept copy
-// made as new again (pose, velocity, particles, the behaviours above rearmed) or makes a copy
-// when none is free; giving one back hides it until it is taken again. Making an object
-// allocates; showing a kept one does not, so a fight's steady frame allocates nothing.
-Object* takePooled(Scene& scene, const Prefab& templ, Vec3 position, Quat rotation);
-// Back to the pool when it came from one, otherwise destroyed.
-void removePooled(Object& o);
-bool isPooled(Object& o);
-// The decal plane a projectile lays on scenery (a plane, "Plane(Clone)"), from the same pool.
+// The decal plane a projectile lays on scenery ("Plane(Clone)", a plane with its renderer and
+// timer), a kept one when one is free (engine/scene/Pool.h).
 Object* takeDecal(Scene& scene);
 }  // namespace ai
 

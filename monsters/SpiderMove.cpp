@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Pool.h"
 
 namespace nr {
 
@@ -159,7 +160,8 @@ void SpiderMove::CreateSilk() {
     _silkStringStartPosition = self.position();
     _oldPositionY = _silkStringStartPosition.y;  // each descent counts its own progress
     _timeOut = 0;
-    Object* thread = instantiate(SilkStringModel, _silkStringStartPosition, Quat::identity());
+    // Threads come and go with every descent: kept ones are used again (engine/scene/Pool.h).
+    Object* thread = instantiateKept(self.scene(), *SilkStringModel.get(), _silkStringStartPosition, Quat::identity());
     if (!thread) return;
     thread->setName("SilkString");
     thread->setLocalScale({0.02f, 0.01f, 0.02f});
@@ -172,7 +174,7 @@ void SpiderMove::CreateSilk() {
 }
 
 void SpiderMove::endDescent() {
-    if (Object* thread = _slikString.get()) destroy(thread);
+    if (Object* thread = _slikString.get()) putAway(*thread);
     _slikString = nullptr;
     _silkCreated = false;
     _touchsomething = true;

@@ -31,6 +31,7 @@ void PoseWriter::apply(Object& root, AnimationPlayer& player) {
         // Paths are resolved once per change of the clip set, not per frame.
         version_ = player.targetsVersion();
         bound_.clear();
+        bound_.reserve(player.targets().size());
         for (const PoseTarget& t : player.targets()) {
             Object* o = t.path.empty() ? &root : root.findChild(t.path);
             if (!o) log().warn("{}: an animation track moves \"{}\", which is not below this object; the track is skipped",
@@ -250,11 +251,17 @@ void Animation::detachFromEngine() {
     if (AnimationSystem* s = animationSystem()) s->detach(this, s->animations);
 }
 
+// The writer's room is made with the clip set, when the figure is made, not in its first frame
+// on screen (a nest's spiders are made hidden and shown later).
 void Animation::addClip(const AssetRef<AnimClip>& c, std::string newName) {
     if (c && c->clip) player_.addClip(c->clip, std::move(newName));
+    writer_.reserve(player_.targets().size());
 }
 
-void Animation::addClip(const AnimationClipPtr& c, std::string newName) { player_.addClip(c, std::move(newName)); }
+void Animation::addClip(const AnimationClipPtr& c, std::string newName) {
+    player_.addClip(c, std::move(newName));
+    writer_.reserve(player_.targets().size());
+}
 
 bool Animation::play() {
     ensureClips();

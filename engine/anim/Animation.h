@@ -20,6 +20,7 @@ namespace nr {
 class PoseWriter {
 public:
     void apply(Object& root, AnimationPlayer& player);
+    void reserve(size_t targets) { bound_.reserve(targets); }
 
 private:
     std::vector<ObjectRef> bound_;

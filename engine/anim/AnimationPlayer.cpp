@@ -56,6 +56,7 @@ void AnimationPlayer::rebuildTargets() {
         }
     }
     accum_.assign(targets_.size(), {});
+    layerOrder_.reserve(states_.size());  // sample() lists the layers in play every frame
     ++targetsVersion_;
 }
 

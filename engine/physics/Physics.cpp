@@ -513,6 +513,11 @@ void Rigidbody::onDisable() {
     });
 }
 
+void Rigidbody::onReuse() {
+    setVelocity({});
+    setAngularVelocity({});
+}
+
 Vec3 Rigidbody::velocity() const {
     PhysicsSystem* s;
     BodyId b = bodyOf(*this, s);

@@ -127,6 +127,7 @@ public:
     int constraints = 0;  // phys::Constraint flags: 2 4 8 freeze position X Y Z, 16 32 64 rotation
 
     Vec3 velocity() const;
+    void onReuse() override;  // a kept object starts at rest
     void setVelocity(Vec3 v);
     Vec3 angularVelocity() const;  // rad/s
     void setAngularVelocity(Vec3 w);

@@ -129,6 +129,7 @@ public:
     // As when it woke: loop and emission as they were, seeded again, no particles, playing when
     // it plays on awake (a kept effect shown again).
     void Restart();
+    void onReuse() override { Restart(); }
     bool isPlaying() const { return playing_; }
     bool isEmitting() const;
     int particleCount() const { return static_cast<int>(particles_.size()); }

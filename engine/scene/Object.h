@@ -50,6 +50,9 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // A kept object (engine/scene/Pool.h) is taken again, still hidden: what its last use changed
+    // goes back to how a new copy starts (a body's velocity, an effect's particles, a timer).
+    virtual void onReuse() {}
 
     // Set by the registry at creation; a component made outside it has no type and is a bug.
     void bindType(const TypeInfo* t) { type_ = t; }

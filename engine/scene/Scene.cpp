@@ -79,8 +79,12 @@ void Scene::destroyNow(Object* o) {
         o->activeSelf_ = false;
         o->refreshActive(false);
     }
-    std::vector<Object*> subtree;
-    std::vector<Object*> stack{o};
+    // The walk's lists keep their room from one destroy to the next (taken, so that a destroy
+    // inside a destroy hook has lists of its own).
+    std::vector<Object*> subtree = std::move(destroySubtree_), stack = std::move(destroyStack_);
+    subtree.clear();
+    stack.clear();
+    stack.push_back(o);
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
@@ -102,13 +106,14 @@ void Scene::destroyNow(Object* o) {
         x->handle_ = {};
     }
     // Free the memory; nothing refers to these objects by pointer past this point.
-    std::vector<Object*> sorted = subtree;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(subtree.begin(), subtree.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::unique_ptr<Object>& p) {
-                                      return std::binary_search(sorted.begin(), sorted.end(), p.get());
+                                      return std::binary_search(subtree.begin(), subtree.end(), p.get());
                                   }),
                    objects_.end());
+    destroySubtree_ = std::move(subtree);
+    destroyStack_ = std::move(stack);
 }
 
 void Scene::flushDestroys(double now) {

@@ -103,6 +103,7 @@ private:
     struct PendingDestroy { Handle obj; Handle comp; double at; };
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> destroysBatch_, destroysLater_;  // flushDestroys' buffers, kept
+    std::vector<Object*> destroySubtree_, destroyStack_;  // destroyNow's walk, kept
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     const Time* clock_ = nullptr;
     std::vector<std::pair<const TypeInfo*, std::vector<Component*>>> enabled_;

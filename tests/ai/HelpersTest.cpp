@@ -13,6 +13,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Widgets.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
 #include "tests/ai/AiFixture.h"
 
@@ -186,7 +187,7 @@ TEST_F(AiTest, AKeptShotEffectAndDecalStartAfreshWhenUsedAgain) {
     EXPECT_FALSE(secondUse);
 
     // The effect, shown again, loops and bursts as its template says; the decal lives its new time.
-    Object* again = ai::takePooled(s, *first.impactFx.get(), {0, 1, 0}, Quat::identity());
+    Object* again = instantiateKept(s, *first.impactFx.get(), {0, 1, 0}, Quat::identity());
     ASSERT_EQ(again, fxObject);
     auto* ps = again->get<ParticleSystem>();
     EXPECT_TRUE(ps->loop);

@@ -155,6 +155,32 @@ INSTANTIATE_TEST_SUITE_P(Table, SpiderSpawns, ::testing::Values(
     Spawn{3, 2, 3}),   // a sure draw every frame, then the cap
     [](const auto& i) { return "Max" + std::to_string(i.param.max) + "Speed" + std::to_string(i.param.speed); });
 
+// A nest makes its spiders hidden when it wakes; each let out comes out where the nest is then
+// and starts as a new one would (its size drawn, its scale set), and hidden ones are not about.
+TEST_F(Spiders, ALetOutSpiderStartsWhereTheNestIsNow) {
+    open(std::string(kRoom) + R"(, {"name": "Nest", "position": [0, 0.05, 0]},
+        {"name": "Spawner", "components": [{"type": "SpiderSpawn", "Spider": "monsters_spider", "SpawnLocation": "Nest",
+            "MaxSpiderAmount": 2, "SpawnSpeed": 2}]})");
+    frames(1);
+    ASSERT_EQ(engine->scene()->findAllWithTag("Spider").size(), 1u);
+    obj("Nest").setPosition({2, 0.05, -1});
+    frames(1);
+    auto out = engine->scene()->findAllWithTag("Spider");
+    ASSERT_EQ(out.size(), 2u);
+    Object* second = distance(out[0]->position(), Vec3{2, 0.05f, -1}) < distance(out[1]->position(), Vec3{2, 0.05f, -1})
+                         ? out[0] : out[1];
+    EXPECT_LT(distance(second->position(), Vec3{2, 0.05f, -1}), 0.1f);
+    frames(1);  // its start, the frame after it came out
+    for (Object* o : out) {
+        float s = o->get<SpiderMove>()->size();
+        EXPECT_GE(s, 0.15f);
+        EXPECT_LE(s, 0.4f);
+        EXPECT_NEAR(o->localScale().x, s, 1e-6f);
+    }
+    frames(4);
+    EXPECT_EQ(engine->scene()->findAllWithTag("Spider").size(), 2u) << "the cap holds";
+}
+
 TEST_F(Spiders, HoldingThePointerCreatesOneSpiderAFrameWhereItPoints) {
     open(std::string(kRoom) + R"(, {"name": "Eye", "tag": "MainCamera", "position": [0, 1, -2], "rotation": [30, 0, 0],
             "components": [{"type": "Camera"}]},
