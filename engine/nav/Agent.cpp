@@ -105,6 +105,9 @@ struct Agent::Impl : AgentState {
     NavMesh::Impl* mesh() const { return set->mesh ? &set->mesh->impl() : nullptr; }
     void filter(dtQueryFilter& f) const { mesh()->filter(params->areaMask, f); }
     AgentParams* params = nullptr;
+    // The order it joined its set in: ties between agents are broken by it, never by where the
+    // agents sit in memory, so a seeded run walks the same way every time.
+    uint32_t joined = 0;
 
     void extents(float* ext) const {
         const float* base = mesh()->extents;
@@ -188,6 +191,7 @@ AgentId AgentSet::add(Vec3 position, const AgentParams& params) {
     slot.agent = std::move(agent);
     slot.generation = impl_->nextGeneration++;
     if (impl_->nextGeneration == 0) impl_->nextGeneration = 1;
+    slot.agent->impl_->joined = slot.generation;
     ++impl_->live;
     slot.agent->impl_->place();
     return {index, slot.generation};
@@ -584,7 +588,7 @@ void Agent::Impl::steerAround(float dir[3]) const {
             // Dead ahead on the same line: part to the side, each of the pair its own way.
             cx = dir[2];
             cz = -dir[0];
-            if (std::less<const Impl*>()(this, &b)) cx = -cx, cz = -cz;
+            if (joined < b.joined) cx = -cx, cz = -cz;
             d = 1e-3f;
             float l = std::sqrt(cx * cx + cz * cz);
             if (l < 1e-6f) continue;
