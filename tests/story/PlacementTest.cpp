@@ -42,8 +42,8 @@ const std::set<std::string> kNotYetPlaced = {
     "DoorOpenM_1", "ExitGameV1",
     "LoadLevelLite",
    
-    "UpdateGame", "QualityLooks", "NGUIRasledovDD", "DS",
-    "DVTest", "DVTriggerNOT", "SkeletonRagdoll", "AdvancedAiCompanion", "AdvancedAiDefender",
+    "UpdateGame", "QualityLooks", "NGUIRasledovDD",
+    "DVTest", "AdvancedAiCompanion",
     "AdvancedAiNpcAggressive",
 };
 
