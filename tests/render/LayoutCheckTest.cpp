@@ -101,6 +101,17 @@ const std::vector<Moment>& moments() {
         {"level8_film", "Level8", {{"CON", 1}, {"Level", 9}}, 2, {}},
         {"level8_captions", "Level8", {{"CON", 1}, {"Level", 9}}, 9, {}},
         {"level8_message", "Level8", {{"CON", 1}, {"Level", 9}}, 12, {"+HUD/Messages/BookRead", "+HUD/BookEntry"}},
+        // The second act's notes read on the spot, and the entries kept under the task.
+        {"level5_rule", "Level5", {{"CON", 1}, {"Level", 6}}, 25, {"Story/Rule.Picap"}},
+        {"level5_funerals", "Level5", {{"CON", 1}, {"Level", 6}}, 25, {"Story/Funerals.Picap"}},
+        {"level6_keys", "Level6", {{"CON", 1}, {"Level", 7}}, 23, {"+HUD/KeysEntry", "+HUD/Messages/Keys"}},
+        {"level6_pocketbook", "Level6", {{"CON", 1}, {"Level", 7}}, 23, {"+Story/Watchman/PocketBook", "Story/Watchman/PocketBook.Picap"}},
+        {"level6_plaque", "Level6", {{"CON", 1}, {"Level", 7}}, 23, {"Story/Plaque.Picap"}},
+        {"level7_letter", "Level7", {{"CON", 1}, {"Level", 8}}, 9, {"Story/Letter.Picap"}},
+        {"level7_measures", "Level7", {{"CON", 1}, {"Level", 8}}, 9, {"Story/Measures.Picap"}},
+        {"level8_visitors", "Level8", {{"CON", 1}, {"Level", 9}}, 9, {"Story/Visitors.Picap"}},
+        {"level8_inscription", "Level8", {{"CON", 1}, {"Level", 9}}, 9, {"+Story/Kids/Inscription", "Story/Kids/Inscription.Picap"}},
+        {"level8_entries", "Level8", {{"CON", 1}, {"Level", 9}}, 9, {"+HUD/KidsEntry", "+HUD/BookEntry", "+HUD/Messages/CatGone"}},
     };
     return all;
 }

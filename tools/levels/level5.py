@@ -153,12 +153,12 @@ RULE = ("The sexton's rule",
         "Приколото у верёвки колокола, старательным почерком:\n"
         "Святой Николай стережёт мёртвых. Чтобы сойти к ним, поверни его лицом к стене; поднимешься — поверни обратно.\n"
         "Никогда не оставляй его повёрнутым на ночь. Тот, кто ходит тогда по залу, — не пономарь.")
-FUNERALS = ("Father Mikhail's book of funerals",
+FUNERALS = ("The book of funerals",
             "1931, October. Vera Orlova, 19. Drowned. Not buried: the coffin was found empty in the morning.\n"
             "1961, October. Ilya Orlov, her brother's son. \"Taken.\"\n"
             "1994, October. Grandfather's name, and beside it, in another ink: \"He offered himself.\"\n"
             "2026, October. A line ruled for a name, left blank.",
-            "Книга отпеваний отца Михаила",
+            "Книга отпеваний",
             "1931, октябрь. Вера Орлова, 19 лет. Утонула. Не погребена: утром гроб нашли пустым.\n"
             "1961, октябрь. Илья Орлов, сын её брата. «Забран».\n"
             "1994, октябрь. Имя деда, а рядом другими чернилами: «Предложил себя сам».\n"

@@ -128,20 +128,20 @@ film = {"prefab": "level_cutscene_rig", "name": "Film",
         "overrides": {".": {"Camera1": {"PlayerCamera1": "/Player/Camera", "TextNGUI": "/HUD/FilmCaption"}},
                       "FlightCamera": {"Animation": {"clip": "level7_IntroFlight"}}}}
 
-LETTER = ("Orlov's letter, never sent",
+LETTER = ("Orlov's letter",
           "To my brother Ilya, October 1931.\n"
           "Vera's wedding shift is finished. She will not wear it: they took her out of the lodge's pond this morning.\n"
           "Tonight the shop's mirror showed her in it, trying it on. I have taken the handle off the grille's lever "
           "and locked it in my desk. Nobody is to go to that mirror again.",
-          "Неотправленное письмо Орлова",
+          "Письмо Орлова",
           "Брату Илье, октябрь 1931.\n"
           "Венчальная рубаха Веры готова. Ей её не надеть: сегодня утром её достали из пруда у сторожки.\n"
           "Ночью зеркало в ателье показало её: она примеряла рубаху. Я снял ручку с рычага решётки и запер в "
           "своём столе. К этому зеркалу больше никто не подойдёт.")
-MEASURES = ("Measurements, pinned to a crate",
+MEASURES = ("Vera's measurements",
             "V. Orlova: height 162, chest 84, waist 62. White linen. Long sleeves. Fitting: Oct 5th.\n"
             "Under it, new, in red pencil: \"A. — the same. She fits.\"",
-            "Мерки, приколотые к ящику",
+            "Мерки Веры",
             "В. Орлова: рост 162, грудь 84, талия 62. Белый лён. Рукав длинный. Примерка: 5 окт.\n"
             "Ниже, свежим красным карандашом: «А. — то же самое. Подходит».")
 
