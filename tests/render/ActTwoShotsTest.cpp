@@ -66,6 +66,22 @@ TEST(Level5Shots, AliceOnHerTape) {
     EXPECT_LT(gfx::measure(img, 1120, 15, 65, 65).lumaStdDev, 25) << "no pause button over her tape";
 }
 
+// St Nicholas turned to the wall: lightning in the nave's high east window lights the wall and the
+// pews, against the same view a moment before.
+TEST(Level5Shots, LightningAsTheSaintTurns) {
+    const std::string before = "prefs set-int NewLeng 2\nstart Level5\nadvance 24\nset-active AI off\n";
+    Image dark = shoot("level5_window", 24.7, before + "move Player -1 0 8\ncall Player SetYaw 90\nadvance 1\n");
+    Image lit = shoot("level5_lightning", 24.7,
+                      before + "move Player -4 0 14.8\nframes 3\ntap Story/Saint/Facing\nframes 2\nmove Player -1 0 8\n"
+                               "call Player SetYaw 90\nadvance 0.55\nexpect active Story/Lightning/Okno2 yes\nadvance 1\n");
+    ASSERT_FALSE(dark.empty());
+    ASSERT_FALSE(lit.empty());
+    EXPECT_GT(luma(gfx::measure(lit, 560, 70, 80, 100)), 200) << "the window white with the flash";
+    EXPECT_LT(luma(gfx::measure(dark, 560, 70, 80, 100)), 60) << "the window dark before it";
+    EXPECT_GT(luma(gfx::measure(lit, 250, 100, 100, 100)), luma(gfx::measure(dark, 250, 100, 100, 100)) + 6)
+        << "the nave's wall lit by it";
+}
+
 // After the film: the graves by moonlight under the black sky, the hut's lit front to the right.
 TEST(Level6Shots, TheChurchyardAfterTheFilm) {
     Image img = shoot("level6_yard", 25, "prefs set-int NewLeng 2\nstart Level6\nadvance 19.5\nmove Player 0 0 3\nadvance 6\n");
@@ -103,6 +119,19 @@ TEST(Level6Shots, SheWaitsOnTheRoad) {
     EXPECT_GT(gfx::measure(img, 150, 100, 900, 80).lumaStdDev, 20) << "the camera's noise over the dark sky";
 }
 
+// In the Orlovs' vault, in Russian: the candle by Vera's coffin shows the plaque and the gate's key
+// on it, and the watchman's keys stay under the task.
+TEST(Level6Shots, TheVaultInRussian) {
+    Image img = shoot("level6_vault_ru", 25.5,
+                      "prefs set-int NewLeng 1\nstart Level6\nadvance 24\nset-active AI off\nmove Player -3.4 0 16.6\nframes 3\n"
+                      "tap Story/Watchman/Search\nframes 2\nmove Player -9.8 0 26\ncall Player SetYaw -100\nadvance 2\n"
+                      "expect active HUD/KeysEntry/RU yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 680, 400, 60, 20)), luma(gfx::measure(img, 300, 200, 100, 100)) + 25)
+        << "the plaque on the coffin, in the candle's light";
+    EXPECT_GT(countPixels(img, Box{25, 80, 320, 18}, bright), 200) << "the keys' entry under the task";
+}
+
 // The grille's lever pulled: the three mannequins in the middle of the shop, pale against the dark.
 TEST(Level7Shots, TheThreeMannequins) {
     Image img = shoot("level7_mannequins", 9.4,
@@ -129,6 +158,17 @@ TEST(Level7Shots, HerAttackBeforeTheMirror) {
     EXPECT_GT(gfx::measure(img, 150, 100, 300, 60).lumaStdDev, 20) << "the noise over the picture";
 }
 
+// Orlov's office opened: she stands at its far end, pale against the dark wall.
+TEST(Level7Shots, SheStandsInTheOffice) {
+    Image img = shoot("level7_office", 10.4,
+                      "prefs set-int NewLeng 2\nstart Level7\nadvance 8\nset-active AI off\nmove Player -6.8 0 20\n"
+                      "call Player SetYaw -90\nframes 3\ntap Doors/ElisDoor/Hinge/Panel\nadvance 1.5\nmove Player -12 0 18.5\n"
+                      "call Player SetYaw -90\nadvance 1\nexpect active Doors/ElisDoor/Elis1 yes\n");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(luma(gfx::measure(img, 870, 290, 50, 160)), luma(gfx::measure(img, 700, 290, 50, 160)) + 20)
+        << "her white shift against the office's wall";
+}
+
 // Grandfather's book read, in Russian: its lines at the messages' place, under the caption.
 TEST(Level8Shots, GrandfathersBookInRussian) {
     Image img = shoot("level8_book_ru", 8.9,
@@ -137,6 +177,22 @@ TEST(Level8Shots, GrandfathersBookInRussian) {
     ASSERT_FALSE(img.empty());
     EXPECT_GT(countPixels(img, Box{395, 185, 410, 110}, bright), 2500) << "the book's lines";
     EXPECT_LT(countPixels(img, Box{170, 310, 860, 100}, bright), 50) << "nothing written below them";
+}
+
+// The rare books room's key taken, in Russian: the picture cuts to the square (the pack before the lit
+// windows), then to one pale face close.
+TEST(Level8Shots, TheGlimpseOfTheSquare) {
+    const std::string script = "prefs set-int NewLeng 1\nstart Level8\nadvance 8\nset-active AI off\nmove Player 10 0 2.5\n"
+                               "call Player SetYaw 40\nadvance 1\ntap Story/Kids/Book\nframes 2\ntap Story/Kids/RareKey\n"
+                               "advance 2\n";
+    Image square = shoot("level8_glimpse", 9.3, script);
+    Image face = shoot("level8_glimpse_face", 9.75, script);
+    ASSERT_FALSE(square.empty());
+    ASSERT_FALSE(face.empty());
+    EXPECT_GT(luma(gfx::measure(square, 575, 260, 50, 60)), 150) << "a lit window of the library, seen from the square";
+    EXPECT_GT(luma(gfx::measure(square, 380, 330, 40, 100)), 8) << "a figure of the pack before it";
+    EXPECT_GT(luma(gfx::measure(face, 560, 200, 60, 50)), luma(gfx::measure(face, 300, 200, 60, 50)) + 80)
+        << "her pale face filling the middle";
 }
 
 // The closing film: the pack gathered on the square before the library's lit windows, no controls over it.

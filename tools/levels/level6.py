@@ -74,8 +74,7 @@ furniture = [
         comment="A freshly dug grave in the middle of the yard, empty, its stone not yet set."),
     prop("VeraCoffin", "coffin", (-12.8, 0, 25.6), yaw=90),
     box("VeraCoffinBox", (-12.8, 0.35, 25.6), (0.8, 0.7, 2.0), hidden=True,
-        comment="Vera Orlova's coffin on its stone shelf, its lid beside it: empty."),
-    box("CoffinLid", (-13.9, 0.6, 25.6), (0.1, 1.2, 2.0), (0.3, 0.22, 0.16, 1), "intro_wood", (1, 2), rotation=[0, 0, -12]),
+        comment="Vera Orlova's coffin on its stone shelf."),
     box("VaultShelfN", (-11.8, 0.9, 28.5), (5, 0.1, 0.8), (0.4, 0.39, 0.36, 1), "intro_plaster", (3, 1)),
     box("VaultShelfS", (-11.8, 0.9, 22.5), (5, 0.1, 0.8), (0.4, 0.39, 0.36, 1), "intro_plaster", (3, 1)),
     box("Urn1", (-13, 1.1, 28.5), (0.25, 0.35, 0.25), (0.3, 0.3, 0.28, 1), collider=False, mesh_name="Cylinder"),
@@ -92,7 +91,7 @@ lights = [
     flicker("GateLamp", (1.6, 2.6, GATE_Z - 0.3), 1.6, rng=8),
     light("GraveCandle", (0.6, 0.4, 21.4), 0.9, color=(1.0, 0.55, 0.25, 1), rng=4, bulb=False),
     light("RoadGlow", (0, 3, 44), 0.8, color=(0.6, 0.65, 0.9, 1), rng=10, bulb=False),
-    light("VaultCandle", (-12.8, 1.2, 24.4), 1.3, color=(1.0, 0.55, 0.25, 1), rng=6, bulb=False),
+    light("VaultCandle", (-12.8, 1.2, 24.4), 2.0, color=(1.0, 0.55, 0.25, 1), rng=6, bulb=False),
     light("MistGlow", (-17.5, 1.5, 9), 0.8, color=(0.6, 0.66, 0.75, 1), rng=6, bulb=False),
 ]
 
