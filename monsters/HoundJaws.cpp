@@ -4,8 +4,10 @@
 
 namespace nr {
 
-NR_REGISTER(HoundJaws, "GameBehaviour", NR_FIELD(tag), NR_FIELD(onBite),
+NR_REGISTER(HoundJaws, "GameBehaviour", NR_FIELD(tag), NR_FIELD(damage), NR_FIELD(onBite),
     NR_PROP("bites", bites), NR_PROP("hurts", hurts), NR_PROP("occupied", occupied), NR_OP(Bite))
+
+void HoundJaws::onStart() { inside_.reserve(4); }
 
 void HoundJaws::onTriggerEnter(Collider& other) {
     if (!matches(other)) return;
@@ -22,19 +24,28 @@ void HoundJaws::onTriggerExit(Collider& other) {
     std::erase_if(inside_, [&](const Ref<Collider>& c) { return !c || c.get() == &other; });
 }
 
-bool HoundJaws::occupied() const {
-    // A collider removed or switched off while inside never reports its exit.
-    return std::any_of(inside_.begin(), inside_.end(), [](const Ref<Collider>& c) {
-        Collider* col = c.get();
-        return col && !col->isDestroyed() && col->enabled() && col->object().activeInHierarchy();
-    });
+// A collider removed or switched off while inside never reports its exit.
+bool HoundJaws::present(const Ref<Collider>& c) {
+    Collider* col = c.get();
+    return col && !col->isDestroyed() && col->enabled() && col->object().activeInHierarchy();
 }
+
+bool HoundJaws::occupied() const { return std::any_of(inside_.begin(), inside_.end(), present); }
 
 void HoundJaws::Bite() {
     ++bites_;
     if (!occupied()) return;
     ++hurts_;
-    runBindings(onBite, &object());
+    // By handle and index: a blow may end the player's life, and what that sets off may remove the
+    // jaws. Nothing here copies a list, so a bite allocates nothing.
+    const Handle self = handle();
+    if (damage > 0)
+        for (size_t k = 0; HandleTable::lookup(self) && k < inside_.size(); ++k)
+            if (present(inside_[k])) sendMessage(&inside_[k].get()->object(), "Damage", Value::of(damage));
+    for (size_t i = 0; HandleTable::lookup(self) && i < onBite.size(); ++i) {
+        const Binding b = onBite[i];
+        invokeBinding(b, &object());
+    }
 }
 
 }  // namespace nr

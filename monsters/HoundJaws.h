@@ -6,7 +6,7 @@
 //
 //   { "name": "Jaws", "position": [0, 0.7, 1.6], "components": [
 //       { "type": "BoxCollider", "isTrigger": true, "size": [1, 1.4, 3] },
-//       { "type": "HoundJaws", "onBite": [ {"target": "/Player", "op": "Damage", "arg": 0.34} ] } ] }
+//       { "type": "HoundJaws", "damage": 0.34 } ] }
 #include <string>
 #include <vector>
 
@@ -20,13 +20,15 @@ class HoundJaws : public GameBehaviour {
     NR_TYPE(HoundJaws)
 public:
     std::string tag = "Player";
-    std::vector<Binding> onBite;
+    float damage = 0.34f;           // sent as "Damage" to each one bitten; a third of the player's health
+    std::vector<Binding> onBite;    // run once more for a bite that found someone (a sound, a shake)
 
+    void onStart() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
-    // One bite of the hound: runs `onBite` once when a collider with `tag` is inside.
+    // One bite of the hound: hurts each collider's object with `tag` inside, then runs `onBite`.
     void Bite();
 
     int bites() const { return bites_; }  // bites heard
@@ -35,6 +37,7 @@ public:
 
 private:
     bool matches(Collider& other) const { return tag.empty() || other.object().compareTag(tag); }
+    static bool present(const Ref<Collider>& c);
     std::vector<Ref<Collider>> inside_;
     int bites_ = 0;
     int hurts_ = 0;

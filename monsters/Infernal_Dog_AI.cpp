@@ -18,6 +18,7 @@ void Infernal_Dog_AI::onStart() {
     state_ = State::Patrolling;
     nav_ = object().get<NavMeshAgent>();
     anim_ = object().get<Animator>();
+    biteListeners_.reserve(object().children().size() + 2);
     if (!nav_)
         log().error("{}: Infernal_Dog_AI on \"{}\" needs a NavMeshAgent on the same object; the hound stands still",
                     object().scene().name(), object().path());

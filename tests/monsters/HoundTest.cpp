@@ -27,7 +27,7 @@ std::string hound(const std::string& extra = "", const char* waypoints = R"(["W0
 // Jaws reaching from 0.1 to 3.1 m in front of the hound, a bite there taking 100 of 1000.
 const char* kJaws = R"({"name": "Jaws", "position": [0, 0.7, 1.6], "components": [
     {"type": "BoxCollider", "isTrigger": true, "size": [1, 1.4, 3]},
-    {"type": "HoundJaws", "onBite": [{"target": "/Player", "op": "Damage", "arg": 100}]}]})";
+    {"type": "HoundJaws", "damage": 100}]})";
 }  // namespace
 
 class Hound : public MonsterTest {

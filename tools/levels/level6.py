@@ -252,12 +252,9 @@ story = [
 
 hound = {"prefab": "monsters_hound", "name": "Hound", "position": [-10, 0, 12],
          "_comment": "The hound: walks the rows of graves, senses the player within 7 m, chases and bites (a third of his "
-                     "health a bite, through its jaws' trigger).",
+                     "health each bite while he stands in its Jaws, the prefab's HoundJaws).",
          "overrides": {".": {"Infernal_Dog_AI": {"patrolWayPoints": ["AI/HoundWay/W1", "AI/HoundWay/W2", "AI/HoundWay/W3", "AI/HoundWay/W4"],
-                                                 "patrolSpeed": 2.0, "chaseSpeed": 3.6}}},
-         "children": [{"name": "Jaws", "position": [0, 0.7, 1.6], "layer": "Ignore Raycast",
-                       "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 1.4, 3.0]},
-                                      {"type": "HoundJaws", "onBite": [{"target": "/Player", "op": "Damage", "arg": 0.34}]}]}]}
+                                                 "patrolSpeed": 2.0, "chaseSpeed": 3.6}}}}
 ai = {"name": "AI", "active": False,
       "_comment": "Let loose by Up: the hound among the graves, the gravedigger by the north graves, and the watching "
                   "woman by the hut.",
