@@ -19,7 +19,7 @@ const TypeInfo& kRegistered = reg::registerType<AdvancedAiCompanion>("GameBehavi
     {NR_FIELD(playedJump)},
     ai::record<&Self::sounds>("sounds"),
     ai::record<&Self::soundsVolume>("soundsVolume"),
-    {NR_OP(GotHit)},
+    {NR_OP(GotHit), NR_OP(Follow), NR_OP(Stay)},
 }));
 }  // namespace
 
@@ -107,16 +107,26 @@ void AdvancedAiCompanion::update() {
     if (generalParameters.botHealth < 0) GoDeath();
     if (!generalParameters.target) return;
     // 6. Commands, within command range.
-    if (alive() && distance(self.position(), target->position()) <= m.commandRange) {
-        if (input().keyDown(generalParameters.followCommandKey) && followSwitch) followSwitch = false;
-        if (input().keyDown(generalParameters.stopCommandKey)) {
-            followSwitch = true;
-            if (NavMeshAgent* a = nav.get()) a->setDestination(self.position());
-            GoIdle();
-        }
-    }
+    if (input().keyDown(generalParameters.followCommandKey)) Follow();
+    if (input().keyDown(generalParameters.stopCommandKey)) Stay();
     // 7. Hit effect clean-up.
     ai::hitFxCleanup(self, generalParameters.hitParticleFx, hitfx, hitfxScheduled_);
+}
+
+bool AdvancedAiCompanion::commandable() const {
+    Object* t = generalParameters.target.get();
+    return alive() && t && distance(object().position(), t->position()) <= navigationMovement.commandRange;
+}
+
+void AdvancedAiCompanion::Follow() {
+    if (commandable() && followSwitch) followSwitch = false;
+}
+
+void AdvancedAiCompanion::Stay() {
+    if (!commandable()) return;
+    followSwitch = true;
+    if (NavMeshAgent* a = nav.get()) a->setDestination(object().position());
+    GoIdle();
 }
 
 // ============================================================================================

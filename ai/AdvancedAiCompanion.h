@@ -45,6 +45,10 @@ public:
 
     // [SECTION] operations
     void GotHit(float healthAmount);
+    // The player's two commands, from the keys or the screen's buttons: obeyed within command range.
+    bool commandable() const;
+    void Follow();
+    void Stay();
 
     // [SECTION] steps
     void GoIdle();

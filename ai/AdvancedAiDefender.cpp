@@ -29,7 +29,7 @@ const TypeInfo& kRegistered = reg::registerType<AdvancedAiDefender>("GameBehavio
     {NR_FIELD(rangedAttacksSwitch), NR_FIELD(reloadCount), NR_FIELD(rotateUpdate)},
     ai::record<&Self::sounds>("sounds"),
     ai::record<&Self::soundsVolume>("soundsVolume"),
-    {NR_OP(GotHit), NR_OP(GetEnemyPosition), NR_OP(MeleeDelay), NR_OP(RangedDelay), NR_OP(Reload)},
+    {NR_OP(GotHit), NR_OP(GetEnemyPosition), NR_OP(Follow), NR_OP(Stay), NR_OP(MeleeDelay), NR_OP(RangedDelay), NR_OP(Reload)},
 }));
 }  // namespace
 
@@ -148,11 +148,9 @@ void AdvancedAiDefender::update() {
     if (alive() && !isAttacking) follow();
     // The player's keys, while the player stands inside the command trigger.
     if (playerInside_ > 0) {
+        if (input().keyDown(generalParameters.followCommandKey)) Follow();
+        if (input().keyDown(generalParameters.stopCommandKey)) Stay();
         --playerInside_;
-        if (alive() && canCommand) {
-            if (input().keyDown(generalParameters.followCommandKey)) followSwitch = true;
-            if (input().keyDown(generalParameters.stopCommandKey)) followSwitch = false;
-        }
     }
     // 10. Hit effect clean-up.
     ai::hitFxCleanup(self, generalParameters.hitParticleFx, hitfx, hitfxScheduled_);

@@ -75,6 +75,15 @@ public:
     // [SECTION] operations
     void GotHit(float healthAmount);
     void GetEnemyPosition(Vec3 enemyPosition) { enemyPos = enemyPosition; }
+    // The player's two commands, from the keys or the screen's buttons: obeyed only while the
+    // player stands inside the command trigger and no fight is on.
+    bool commandable() const { return alive() && canCommand && playerInside_ > 0; }
+    void Follow() {
+        if (commandable()) followSwitch = true;
+    }
+    void Stay() {
+        if (commandable()) followSwitch = false;
+    }
 
     // [SECTION] steps
     void StartInIdle();
