@@ -256,11 +256,13 @@ void Animation::detachFromEngine() {
 void Animation::addClip(const AssetRef<AnimClip>& c, std::string newName) {
     if (c && c->clip) player_.addClip(c->clip, std::move(newName));
     writer_.reserve(player_.targets().size());
+    if (cullingType == "basedOnRenderers") findFigures();
 }
 
 void Animation::addClip(const AnimationClipPtr& c, std::string newName) {
     player_.addClip(c, std::move(newName));
     writer_.reserve(player_.targets().size());
+    if (cullingType == "basedOnRenderers") findFigures();
 }
 
 bool Animation::play() {
@@ -327,22 +329,33 @@ void Animation::advanceAnimation(float dt) {
     dispatchEvents(*this, player_, silentEvents_);
 }
 
-bool Animation::seen() {
-    if (!figuresFound_) {
-        figuresFound_ = true;
-        std::vector<SkinnedMeshRenderer*> found;
-        object().getAllInChildren<SkinnedMeshRenderer>(found, true);
-        for (SkinnedMeshRenderer* r : found) {
+// The figures are found when the clips are added (a skinned figure adds its clips as it is
+// built), so that a figure made hidden and shown later does no finding in its first frame;
+// until every figure found has its model, it is tried again at the next look.
+void Animation::findFigures() {
+    figures_.clear();
+    figureRadii_.clear();
+    figuresFound_ = true;
+    auto visit = [this](auto& self, Object& o) -> void {
+        o.forEach<SkinnedMeshRenderer>([this](SkinnedMeshRenderer& r) {
             float reach = 0;
-            if (const gfx::ModelData* m = r->model()) {
-                Bounds b = m->flattened().bounds();
+            if (const gfx::ModelData* m = r.model()) {
+                Bounds b = m->restBounds();
                 for (Vec3 c : {b.min, b.max, Vec3{b.min.x, b.max.y, b.max.z}, Vec3{b.max.x, b.min.y, b.min.z}})
                     reach = std::max(reach, c.length());
+            } else {
+                figuresFound_ = false;
             }
-            figures_.emplace_back(&r->object());
+            figures_.emplace_back(&r.object());
             figureRadii_.push_back(reach * 1.5f);  // limbs reach out of the rest pose's box
-        }
-    }
+        });
+        for (Object* c : o.children()) self(self, *c);
+    };
+    visit(visit, object());
+}
+
+bool Animation::seen() {
+    if (!figuresFound_) findFigures();
     if (figures_.empty()) return true;  // nothing to judge by: animate
     AnimationSystem* sys = animationSystem();
     if (!sys) return true;

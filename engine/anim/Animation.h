@@ -92,6 +92,7 @@ private:
     void ensureClips();
     AnimationPlayer player_;
     bool seen();
+    void findFigures();
     PoseWriter writer_;
     bool clipsAdded_ = false;
     bool cullByRenderers_ = false;

@@ -650,6 +650,11 @@ std::vector<Mat4> ModelData::restWorld() const {
     return world;
 }
 
+Bounds ModelData::restBounds() const {
+    if (!restBounds_) restBounds_ = flattened().bounds();
+    return *restBounds_;
+}
+
 MeshData ModelData::flattened() const {
     MeshData out;
     std::vector<Mat4> world = restWorld();

@@ -8,6 +8,7 @@
 // poses a mesh on the CPU for tests and for game logic that asks where a bone's flesh is.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,11 @@ struct ModelData {
     std::vector<Mat4> restWorld() const;
     // Every mesh at its node's rest pose, as one mesh (a prop has no need of its hierarchy).
     MeshData flattened() const;
+    // The box of the flattened rest pose, worked out on first use (every copy of a figure asks).
+    Bounds restBounds() const;
+
+private:
+    mutable std::optional<Bounds> restBounds_;
 };
 
 struct GltfLimits {
