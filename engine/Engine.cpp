@@ -126,6 +126,7 @@ void Engine::openLoadedScene(std::unique_ptr<Scene> next) {
     picked_ = false;
     scriptedTaps_.clear();
     log().info("scene \"{}\" opened", scene_->name());
+    scheduler_.reserveForScene();
     scene_->activate();
     for (auto& s : systems_) s->sceneOpened(*scene_);
 }

@@ -12,22 +12,38 @@ namespace nr {
 
 // [SECTION] frame allocator ------------------------------------------------------------------------
 // Sequence frames are small and short-lived; a free list per 64-byte size class keeps starting one
-// off the general heap in steady state.
+// off the general heap in steady state. Frames come from the heap a block at a time and are never
+// given back, so a class grows to the most of its frames ever alive at once; the small classes
+// (most behaviours' sequences) are filled to kReady free frames whenever a scene opens.
 namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 16;  // up to 1 KiB pooled
+constexpr std::size_t kBlock = 8;      // frames taken from the heap at once when a class runs dry
+constexpr std::size_t kSmallClasses = 4;
+constexpr std::size_t kReady = 32;
 struct FreeNode { FreeNode* next; };
 FreeNode* gFree[kClasses] = {};
+std::size_t gFreeCount[kClasses] = {};
+
+void addFrames(std::size_t c, std::size_t count) {
+    auto* block = static_cast<unsigned char*>(::operator new(c * kClass * count));
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* f = reinterpret_cast<FreeNode*>(block + i * c * kClass);
+        f->next = gFree[c - 1];
+        gFree[c - 1] = f;
+    }
+    gFreeCount[c - 1] += count;
+}
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t n) {
     std::size_t c = (n + kClass - 1) / kClass;
     if (c > 0 && c <= kClasses) {
-        if (FreeNode* f = gFree[c - 1]) {
-            gFree[c - 1] = f->next;
-            return f;
-        }
-        return ::operator new(c * kClass);
+        if (!gFree[c - 1]) addFrames(c, kBlock);
+        FreeNode* f = gFree[c - 1];
+        gFree[c - 1] = f->next;
+        --gFreeCount[c - 1];
+        return f;
     }
     return ::operator new(n);
 }
@@ -38,9 +54,15 @@ void Sequence::promise_type::operator delete(void* p, std::size_t n) noexcept {
         auto* f = static_cast<FreeNode*>(p);
         f->next = gFree[c - 1];
         gFree[c - 1] = f;
+        ++gFreeCount[c - 1];
         return;
     }
     ::operator delete(p);
+}
+
+void Scheduler::reserveForScene() {
+    for (std::size_t c = 1; c <= kSmallClasses; ++c)
+        if (gFreeCount[c - 1] < kReady) addFrames(c, kReady - gFreeCount[c - 1]);
 }
 
 void Sequence::promise_type::unhandled_exception() noexcept {
@@ -53,6 +75,14 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 static Scheduler* gCurrent = nullptr;
 
 Scheduler::Scheduler() {
+    // Room for the usual number of sequences at once; a retired slot waits in retired_ until
+    // compactOrder (at most 257 of them).
+    constexpr size_t kRoom = 257;
+    slots_.reserve(kRoom);
+    free_.reserve(kRoom);
+    retired_.reserve(kRoom);
+    order_.reserve(kRoom);
+    batch_.reserve(kRoom);
     slots_.resize(1);  // slot 0 is "none"
     gCurrent = this;
 }

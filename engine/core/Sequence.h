@@ -69,6 +69,8 @@ public:
     void stop(Behaviour* owner, std::string_view name);
     void stopAll(Behaviour* owner);
     void clear();  // every sequence, as a scene closes
+    // As a scene opens: free frames ready for the small sequences most behaviours run.
+    void reserveForScene();
 
     void setClock(double now, long long frame) { now_ = now; frame_ = frame; }
     double now() const { return now_; }

@@ -213,6 +213,8 @@ void MeshRenderer::awake() {
 
 void ParticleSystem::awake() {
     woke_ = {loop, emission};
+    // Room for its particles from the start, not grown in the frames of its first bursts.
+    particles_.reserve(size_t(std::clamp(maxParticles, 0, 1024)));
     Restart();
 }
 

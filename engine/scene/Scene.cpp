@@ -158,6 +158,23 @@ void Scene::activate() {
     forEachObject([](Object& o) { o.live_ = true; });
     std::vector<Object*> roots = roots_;
     for (Object* r : roots) r->refreshActive(true);
+    reserveForPlay();
+}
+
+// The lists a frame fills and empties again get room for a scene's usual traffic now, as it opens,
+// rather than growing the first time a scripted step needs them (a first destroy, a behaviour
+// that starts late, a burst of moved objects).
+void Scene::reserveForPlay() {
+    constexpr size_t kRoom = 64;
+    for (auto& l : lists_) l.reserve(l.size() + kRoom);
+    startQueue_.reserve(kRoom);
+    startBatch_.reserve(kRoom);
+    destroys_.reserve(kRoom);
+    destroysBatch_.reserve(kRoom);
+    destroysLater_.reserve(kRoom);
+    destroySubtree_.reserve(kRoom);
+    destroyStack_.reserve(kRoom);
+    posesChanged_.reserve(objects_.size() + kRoom);
 }
 
 void Scene::shutdown() {

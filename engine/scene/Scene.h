@@ -90,6 +90,7 @@ public:
 
 private:
     enum List { kUpdate, kLate, kFixed, kGui, kLists };
+    void reserveForPlay();
     void dispatch(List l, void (Behaviour::*hook)());
     void destroyNow(Object* o);
 

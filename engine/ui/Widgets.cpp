@@ -34,16 +34,19 @@ void UIButton::click() {
 
 void UIMessage::onEnable() {
     // Collected first: hiding runs other objects' hooks, which must not meet a half-walked tree.
-    std::vector<Object*> older;
+    // The list keeps its room from one message to the next (taken while in use, so a message
+    // shown by those hooks has a list of its own).
+    static std::vector<Object*> kept;
+    std::vector<Object*> older = std::move(kept);
+    older.clear();
     object().scene().forEachObject([&](Object& o) {
         if (&o == &object() || !o.activeInHierarchy()) return;
-        for (auto* m : o.getAll<UIMessage>())
-            if (m->isActiveAndEnabled() && m->channel == channel) {
-                older.push_back(&o);
-                break;
-            }
+        bool same = false;
+        o.forEach<UIMessage>([&](UIMessage& m) { same = same || (m.isActiveAndEnabled() && m.channel == channel); });
+        if (same) older.push_back(&o);
     });
     for (Object* o : older) o->setActive(false);
+    kept = std::move(older);
 }
 
 static void collect(Object* o, std::vector<UIButton*>& out) {
