@@ -83,9 +83,10 @@ furniture = [
     box("WindowE3", (4.9, 3.5, 17), (0.04, 1.3, 0.8), (0.1, 0.12, 0.2, 1), collider=False, emission=(0.04, 0.05, 0.1, 1)),
     box("Plinth", (-4.3, 0.2, 16.2), (0.8, 0.4, 0.8), (0.5, 0.48, 0.45, 1), "intro_plaster", (1, 1),
         comment="St Nicholas's plinth by the side chapel's grating."),
-    box("SideAltar", (-8, 0.5, 17.3), (1.6, 1.0, 0.7), (0.45, 0.43, 0.4, 1), "intro_plaster", (2, 1)),
-    box("IconLamp", (-8, 1.7, 17.7), (0.12, 0.16, 0.12), (0.7, 0.15, 0.08, 1), collider=False, emission=(0.6, 0.1, 0.03, 1)),
-    box("Kneeler", (-8, 0.15, 15.6), (1.4, 0.3, 0.4), PEW, "intro_wood", (1, 1)),
+    box("SideAltar", (-10.3, 0.5, 15), (0.7, 1.0, 1.6), (0.45, 0.43, 0.4, 1), "intro_plaster", (2, 1),
+        comment="The side altar against the chapel's west wall, clear of the ossuary's door."),
+    box("IconLamp", (-10.75, 1.7, 15), (0.12, 0.16, 0.12), (0.7, 0.15, 0.08, 1), collider=False, emission=(0.6, 0.1, 0.03, 1)),
+    box("Kneeler", (-9.4, 0.15, 15), (0.4, 0.3, 1.4), PEW, "intro_wood", (1, 1)),
     box("NicheRowW", (-10.75, 1.2, 21.5), (0.3, 2.4, 6.6), (0.22, 0.2, 0.18, 1), "intro_plaster", (4, 2),
         comment="The ossuary's west wall of niches, skulls stacked in them."),
     box("NicheRowE", (-5.25, 1.2, 22.5), (0.3, 2.4, 4.6), (0.22, 0.2, 0.18, 1), "intro_plaster", (3, 2)),
@@ -103,7 +104,7 @@ lights = [
     light("LecternCandle", (-2.2, 1.5, 16.6), 1.0, color=(1.0, 0.6, 0.3, 1), rng=4, bulb=False),
     flicker("TowerLamp", (-8, 2.6, 7), 1.4, rng=6),
     light("SacristyLamp", (8.4, 2.6, 13), 1.5, color=(1.0, 0.75, 0.5, 1), rng=4.2),
-    light("IconLampGlow", (-8, 1.9, 17.3), 1.2, color=(1.0, 0.35, 0.15, 1), rng=5, bulb=False),
+    light("IconLampGlow", (-10.3, 1.9, 15), 1.2, color=(1.0, 0.35, 0.15, 1), rng=5, bulb=False),
     light("OssuaryCold", (-8, 2.2, 22.4), 1.1, color=(0.5, 0.6, 0.8, 1), rng=6, bulb=False),
 ]
 
@@ -171,7 +172,7 @@ story = [
     collectable("Note6", 6, (-8, 0.51, 4.6), "Story/Note6", "HUD/Messages/Note6Read",
                 comment="Note 6, a page of Alice's diary, on the bell tower's bench."),
     read_note("Rule", (-7.1, 0.51, 4.6), *RULE, yaw=-6, comment="The sexton's rule, on the tower's bench beside Alice's page."),
-    read_note("Funerals", (-8.3, 1.01, 17.3), *FUNERALS, yaw=4, comment="Father Mikhail's book of funerals on the side altar."),
+    read_note("Funerals", (-10.3, 1.01, 15.3), *FUNERALS, yaw=94, comment="Father Mikhail's book of funerals on the side altar."),
     {"name": "Saint", "position": [-4.3, 0.4, 16.2],
      "_comment": "St Nicholas on his plinth by the grating (Statuya_1): a tap turns his face to the wall and the grating "
                  "lets go; the stone grinds, and lightning shows in the three high windows one after another (Okna).",
