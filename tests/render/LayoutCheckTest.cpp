@@ -88,6 +88,15 @@ const std::vector<Moment>& moments() {
         {"level3_captions", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {}},
         {"level4_film", "Level4", {{"CON", 1}, {"Level", 5}}, 3, {}},
         {"level4_captions", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Messages/Note5Read"}},
+        // The last act and the epilogue: the films' captions, the opening captions with the task, a message each.
+        {"level9_film", "Level9", {{"CON", 1}, {"Level", 10}}, 8, {}},
+        {"level9_captions", "Level9", {{"CON", 1}, {"Level", 10}}, 24.5f, {}},
+        {"level9_message", "Level9", {{"CON", 1}, {"Level", 10}}, 24, {"+HUD/Messages/Divination"}},
+        {"level10_film", "Level10", {{"CON", 1}, {"Level", 11}}, 6, {}},
+        {"level10_captions", "Level10", {{"CON", 1}, {"Level", 11}}, 21, {"+HUD/Messages/Store"}},
+        {"level11_captions", "Level11", {{"CON", 1}, {"Level", 12}}, 15, {"+HUD/Messages/Glass"}},
+        {"end_captions", "END", {}, 10, {}},
+        {"end_last", "END", {}, 40, {}},
         // The second act: the same for Levels 5 to 8 (their films' captions, the opening captions
         // with the task, the long notes, Alice's PLAY button).
         {"level5_film", "Level5", {{"CON", 1}, {"Level", 6}}, 3, {}},

@@ -97,7 +97,7 @@ actors = [
     dict(walker("Alice", "end_AliceWalk", (0.35, 0, 11.8), (1.0, 0.72, 0.62, 1)), scale=[0.93, 0.93, 0.93]),
 ]
 
-CAP = dict(font=30, size=(940, 110), offset=(0, 250))
+CAP = dict(font=28, size=(940, 110), offset=(0, -230))  # high over the sky and roof, as the films' captions are
 cards = {"name": "Cards", "layer": "UI",
          "_comment": "What Prolog shows and hides: the captions (L2, then L1), the woman in the window (Mon), the glass (Steklo).",
          "children": [
@@ -105,15 +105,15 @@ cards = {"name": "Cards", "layer": "UI",
               "components": [{"type": "NGUITextL1", "Text0": "Cards/L2/Text0", "Text1": "Cards/L2/Text1",
                               "Text2": "Cards/L2/Text2", "Text3": "Cards/L2/Text3"}],
               "children": [pair("Text%d" % i, "Cards/L2/Text%d" % i, e, r, active=False, **CAP) for i, (e, r) in enumerate([
-                  ("October 15th, 6:48 am. / Vereskovaya Street, 9.", "15 октября, 6:48. / Вересковая улица, дом 9."),
+                  ("October 15th, 8:41 am. / Vereskovaya Street, 9.", "15 октября, 8:41. / Вересковая улица, дом 9."),
                   ("The night is over. / The lights of the house have gone out at last.",
                    "Ночь кончилась. / В доме наконец погас свет."),
                   ("Alice does not remember the mirror. / She remembers only that I came.",
                    "Алиса не помнит зеркала. / Она помнит только, что я пришёл."),
                   ("Grandfather did not come back. / His name is still on the niche.",
                    "Дедушка не вернулся. / Его имя всё ещё на нише.")])]},
-             dict(pair("L1", "Cards/L1", "The tape ran out at 6:52. / I have not watched it since.",
-                       "Плёнка кончилась в 6:52. / С тех пор я её не смотрел.", active=False, bold=True, **CAP),
+             dict(pair("L1", "Cards/L1", "The tape ran out at 8:46. / I have not watched it since.",
+                       "Плёнка кончилась в 8:46. / С тех пор я её не смотрел.", active=False, bold=True, **CAP),
                   _comment="The last caption, shown by Prolog at 35 s and hidden at 49 s"),
          ]}
 
@@ -154,5 +154,20 @@ objects = [
     {"name": "Actors", "children": actors},
     mon, steklo, cards,
 ]
+
+
+def lines(o):
+    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
+    if isinstance(o, dict):
+        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
+            o["text"] = o["text"].replace(" / ", "\n")
+        for v in o.values():
+            lines(v)
+    elif isinstance(o, list):
+        for v in o:
+            lines(v)
+
+
+lines(objects)
 
 write_scene("END", "The epilogue: dawn on Vereskovaya Street (docs/story.md). Written by tools/levels/end.py.", objects)

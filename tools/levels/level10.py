@@ -422,4 +422,19 @@ objects = [
      "components": [{"type": "ExitLevel8"}]},
 ]
 
+
+def lines(o):
+    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
+    if isinstance(o, dict):
+        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
+            o["text"] = o["text"].replace(" / ", "\n")
+        for v in o.values():
+            lines(v)
+    elif isinstance(o, list):
+        for v in o:
+            lines(v)
+
+
+lines(objects)
+
 write_scene("Level10", "The old mill below the dam (docs/story.md). Written by tools/levels/level10.py.", objects)

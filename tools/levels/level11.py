@@ -4,6 +4,9 @@
 Run it after changing the layout: python3 tools/levels/level11.py
 """
 from levelkit import *  # noqa: F401,F403
+import levelkit
+
+levelkit.MESSAGES_ABOVE = True  # messages and captions clear of the move stick and the run button
 
 H = 3.4
 W = Walls("M", wall_tex="intro_wallpaper", wall_color=(0.5, 0.52, 0.58, 1))
@@ -20,20 +23,24 @@ room("Hall", -3, 3, 0, 5)
 room("Gallery", -2, 2, 5, 29)
 room("Nursery", -10, -2, 9, 17)
 room("GrandRoom", 2, 10, 17, 25)
+room("Study", -10, -2, 19, 27, tex="intro_planks", color=(0.45, 0.42, 0.45, 1))
 room("Chamber", -6, 6, 29, 41, tex="intro_tiles", color=(0.4, 0.42, 0.48, 1))
 W.wall_z(0, -3, 3, height=H)
 W.wall_x(-3, 0, 5, height=H)
 W.wall_x(3, 0, 5, height=H)
 W.wall_z(5, -3, -2, height=H)
 W.wall_z(5, 2, 3, height=H)
-W.wall_x(-2, 5, 29, gaps=[(12.45, 13.55)], height=H)
+W.wall_x(-2, 5, 29, gaps=[(12.45, 13.55), (22.45, 23.55)], height=H)
 W.wall_x(2, 5, 29, gaps=[(20.45, 21.55)], height=H)
 W.wall_z(9, -10, -2, height=H)
 W.wall_z(17, -10, -2, height=H)
+W.wall_z(19, -10, -2, height=H)
 W.wall_x(-10, 9, 17, height=H)
 W.wall_z(17, 2, 10, height=H)
 W.wall_z(25, 2, 10, height=H)
 W.wall_x(10, 17, 25, height=H)
+W.wall_z(27, -10, -2, height=H)
+W.wall_x(-10, 19, 27, height=H)
 W.wall_z(29, -6, 6, gaps=[(-0.55, 0.55)], height=H)
 W.wall_z(41, -6, 6, height=H)
 W.wall_x(-6, 29, 41, height=H)
@@ -56,6 +63,12 @@ furniture = [box("GalleryMirror%d" % i, (x, 1.5, z), (0.04, 2.2, 1.1), GLASS, co
     prop("GrandBed", "bed", (4, 0, 19), yaw=0),
     box("GrandBedBox", (4, 0.3, 19), (1.0, 0.6, 2.0), hidden=True),
     prop("GrandClock", "wardrobe", (2.6, 0, 24.2), yaw=90, scale=(0.6, 1.1, 0.6)),
+    prop("StudyDesk", "table", (-6, 0, 25.8)),
+    box("StudyDeskBox", (-6, 0.4, 25.8), (1.6, 0.8, 0.9), hidden=True),
+    prop("StudyShelf", "bookshelf", (-9.6, 0, 22), yaw=90),
+    box("StudyShelfBox", (-9.6, 1.0, 22), (0.5, 2.0, 1.8), hidden=True),
+    prop("StudySofa", "sofa", (-6, 0, 19.8), yaw=180),
+    box("StudySofaBox", (-6, 0.4, 19.8), (2.0, 0.8, 0.9), hidden=True),
     box("GreatMirror", (0, 2.0, 40.85), (3.2, 3.6, 0.08), (0.7, 0.75, 0.85, 1), collider=False,
         emission=(0.18, 0.2, 0.28, 1), comment="The great mirror at the far wall of the round room: where she keeps Alice."),
     box("MirrorFrame", (0, 2.0, 40.9), (3.6, 4.0, 0.1), (0.25, 0.18, 0.12, 1), "intro_wood", (2, 2)),
@@ -68,6 +81,7 @@ lights = [
     light("GalleryLamp2", (0, 3.1, 20), 1.2, color=(0.7, 0.78, 1.0, 1), rng=7),
     light("NurseryNightLight", (-9, 0.6, 9.6), 1.2, color=(1.0, 0.6, 0.75, 1), rng=6, comment="A child's night light"),
     light("GrandLamp", (7.5, 1.4, 23.8), 1.5, color=(1.0, 0.75, 0.45, 1), rng=6),
+    light("StudyLamp", (-6, 1.5, 25.9), 1.3, color=(1.0, 0.72, 0.45, 1), rng=6, comment="The study's green lamp, reversed."),
     light("ChamberCandles1", (-4.5, 1.2, 35.5), 1.3, color=(1.0, 0.6, 0.3, 1), rng=7, bulb=False),
     light("ChamberCandles2", (4.5, 1.2, 35.5), 1.3, color=(1.0, 0.6, 0.3, 1), rng=7, bulb=False),
     light("MirrorGlow", (0, 2.2, 39.5), 1.0, color=(0.6, 0.7, 1.0, 1), rng=6, bulb=False),
@@ -82,9 +96,13 @@ doors = [
 ]
 
 LETTER_EN = ("Grandfather, to Max:\nIf you are reading this, you came through the mirror after her, as I once did.\n"
-             "She cannot hold what the tape has seen. Film Alice, and do not stop, whatever the picture does.")
+             "She cannot hold what the tape has seen. Film Alice, and do not stop, whatever the picture does.\n"
+             "Here every clock stands at the minute she took me. Behind the glass at the gallery's end is my study; "
+             "set its clock going, and the glass round her will give.")
 LETTER_RU = ("Дед — Максу:\nЕсли ты это читаешь, ты прошёл за ней сквозь зеркало, как когда-то я.\n"
-             "Она не удержит то, что видела плёнка. Снимай Алису и не останавливайся, что бы ни творилось с картинкой.")
+             "Она не удержит то, что видела плёнка. Снимай Алису и не останавливайся, что бы ни творилось с картинкой.\n"
+             "Здесь все часы стоят на той минуте, когда она меня взяла. За стеклом в конце галереи мой кабинет; "
+             "пусти там часы, и стекло вокруг неё поддастся.")
 
 story = [
     read_note("Letter", (7.3, 0.81, 23.5), "Grandfather's letter", LETTER_EN, "Письмо деда", LETTER_RU,
@@ -98,7 +116,8 @@ story = [
                     {"type": "TapBinding", "onTapped": [{"target": "Story/Key", "op": "Picap"}]}]},
     {"name": "KeyScare", "active": False, "_comment": "A music box stops; the gallery's far lamp dies; the chaser in the gallery wakes.",
      "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False, "volume": 0.6},
-                    {"type": "Sparks05", "Vrema": 0.4, "OBJFalse": "Lights/GalleryLamp2", "Vrema1": 0.6, "OBJTrue": "AI"}]},
+                    {"type": "Sparks05", "Vrema": 0.4, "OBJFalse": "Lights/GalleryLamp2", "Vrema1": 0.6, "OBJTrue": "AI"},
+                    {"type": "TimeActObj", "TimeOBJ": 0.3, "OBJ": "Reflections"}]},
     {"prefab": "battery_pickup", "name": "Battery", "position": [-5, 0.46, 15.8],
      "_comment": "A battery on the nursery's chair.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
@@ -120,6 +139,57 @@ story = [
     trigger("AliceTrigger", (0, 1, 37.6), (4, 2, 1.2),
             [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["LevelEnd"], "active": True, "selfDestroy": True}],
             comment="Within reach of Alice: the tape takes over (TheEndL11)."),
+    {"name": "StudyMirror", "position": [-2, 1.05, 23], "layer": "Interactable",
+     "_comment": "A mirror in the gallery's west wall where the study's door should be (DVTest): touched, it burns away "
+                 "and the study lies behind it; its hum stops with it.",
+     "components": [mesh("Cube", GLASS, emission=(0.1, 0.11, 0.15, 1)), {"type": "BoxCollider"},
+                    {"type": "DVTest", "dissolvePattern": "level_dissolve_noise", "dissolveEmissionColor": [0.6, 0.75, 1.0, 1],
+                     "dissolveSpeed": 0.14, "LifeTime": 4, "zvuk": "Story/MirrorHum"}],
+     "scale": [0.12, 2.1, 1.1]},
+    {"name": "MirrorHum", "position": [-2, 1.2, 23],
+     "components": [{"type": "AudioSource", "clip": "ambience_house", "loop": True, "volume": 0.5, "pitch": 1.6,
+                     "minDistance": 1, "maxDistance": 6}]},
+    {"name": "Clock", "position": [-2.6, 0, 26.4], "layer": "Interactable",
+     "_comment": "Grandfather's clock in the study, its hands at 11:52; a tap sets it going (ClockStruck).",
+     "components": [{"type": "BoxCollider", "size": [0.7, 2.2, 0.6], "center": [0, 1.1, 0]},
+                    {"type": "ShowHide", "target": "Story/ClockStruck"},
+                    {"type": "TapBinding", "onTapped": [{"op": "Show"}, {"target": "Story/Clock/Still", "op": "Hide"}]}],
+     "children": [box("Case", (0, 1.1, 0), (0.6, 2.2, 0.45), (0.3, 0.2, 0.12, 1), "intro_wood", (1, 2), collider=False, layer=None),
+                  box("Face", (0, 1.7, -0.24), (0.4, 0.4, 0.02), (0.85, 0.82, 0.72, 1), collider=False, layer=None,
+                      mesh_name="Cylinder", rotation=[90, 0, 0], emission=(0.1, 0.1, 0.08, 1)),
+                  {"name": "Still", "components": [{"type": "ShowHide", "target": "Story/Clock/Hands"}]},
+                  box("Hands", (0, 1.72, -0.26), (0.02, 0.16, 0.01), (0.05, 0.05, 0.05, 1), collider=False, layer=None,
+                      rotation=[0, 0, -12])]},
+    {"name": "ClockStruck", "active": False,
+     "_comment": "The clock going again: it strikes, every mirror in the gallery dims, and the glass in the round room "
+                 "between Max and Alice is gone.",
+     "components": [{"type": "AudioSource", "clip": "phone_ring", "spatial": False, "volume": 0.7, "pitch": 0.45},
+                    {"type": "Sparks05", "Vrema": 1.5, "OBJFalse": "Story/GlassWall", "Vrema1": 0.3,
+                     "OBJTrue": "HUD/Messages/Clock"}],
+     "children": [box("Hands", (-2.6, 1.72, 26.14), (0.02, 0.16, 0.01), (0.05, 0.05, 0.05, 1), collider=False, layer=None,
+                      rotation=[0, 0, 40])]},
+    {"name": "GlassWall", "position": [0, 1.6, 37.0], "layer": "Walls",
+     "_comment": "A wall of glass across the round room before Alice, that the clock's striking takes away.",
+     "components": [mesh("Cube", (0.6, 0.66, 0.78, 1), emission=(0.05, 0.06, 0.09, 1)), {"type": "BoxCollider"}],
+     "scale": [11.8, 3.2, 0.06]},
+    trigger("GlassTrigger", (0, 1, 35.8), (10, 2, 1),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["HUD/Messages/Glass"], "active": True, "selfDestroy": True}],
+            comment="Up to the glass: she is inside it, out of reach."),
+    trigger("StudyTrigger", (-4, 1, 23), (1, 2, 3),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/Boy"], "active": True, "selfDestroy": True}],
+            comment="Into the study: Pavel's boy is there, and from now on he comes along."),
+    {"prefab": "ai_companion", "name": "Boy", "position": [-8, 0, 24.5], "rotation": [0, 90, 0], "scale": [0.72, 0.72, 0.72],
+     "active": False,
+     "_comment": "Pavel's boy, taken from the ward in 1994, in the study behind the glass (the NPC AI's companion): he "
+                 "follows Max from the moment Max finds him, and stops two steps off.",
+     "overrides": {".": {"AdvancedAiCompanion": {"followSwitch": False, "generalParameters": {"target": "/Player"}}},
+                   "Model": {"SkinnedMeshRenderer": {"color": [0.85, 0.86, 0.82]}}}},
+    {"prefab": "ai_npc_aggressive", "name": "Governess", "position": [-6, 0, 13], "rotation": [0, 90, 0],
+     "_comment": "A governess in grey who goes about the nursery (the NPC AI's aggressive NPC): she leaves Max be unless "
+                 "something alerts her, and then hunts him like an enemy.",
+     "overrides": {".": {"AdvancedAiNpcAggressive": {"patrolMode": 1, "navigationMovement": {"wanderingRadius": 3},
+                                                     "generalParameters": {"target": "/Player"}}},
+                   "Model": {"SkinnedMeshRenderer": {"color": [0.5, 0.5, 0.55]}}}},
     {"name": "OnTape", "active": False,
      "_comment": "Shown by the camera while it records: in the great mirror, Grandfather, holding the glass from the other side.",
      "children": [figure("GrandfatherOnTape", (0.9, 0, 40.6), yaw=180, color=(0.6, 1.0, 0.6, 1), eyes=(0.05, 0.1, 0.05, 1)),
@@ -133,7 +203,11 @@ ai = {"name": "AI", "active": False,
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
     message("Controls", M + "Controls", "The mirror has let me through. Find Alice.", "Зеркало пропустило меня. Найти Алису.",
-            seconds=22, active=True, offset=(0, -200)),
+            seconds=22, active=True),
+    message("Glass", M + "Glass", "She is inside the glass. / I cannot reach her.", "Она внутри стекла. / Мне до неё не дотянуться.",
+            seconds=6),
+    message("Clock", M + "Clock", "The clock strikes. / Somewhere, glass gives way.", "Часы бьют. / Где-то поддаётся стекло.",
+            seconds=6),
     message("ChamberLocked", M + "ChamberLocked", "Locked. A child's lock: the key must be in the nursery.",
             "Заперто. Детский замок: ключ, наверное, в детской."),
     message("Key", M + "Key", "A small key from the toy box.", "Маленький ключ из ящика с игрушками.", seconds=5),
@@ -144,9 +218,9 @@ captions = {"name": "Captions", "active": False,
             "_comment": "The opening captions after the film, one at a time for 4.5, 7, 6 and 6 s.",
             "components": [{"type": "NGUITextL1", "Text0": "HUD/Captions/Text0", "Text1": "HUD/Captions/Text1",
                             "Text2": "HUD/Captions/Text2", "Text3": "HUD/Captions/Text3"}],
-            "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=30, size=(940, 110),
-                              offset=(0, 190)) for i, (e, r) in enumerate([
-                ("October 15th, 5:55 am. / Behind the mirror.", "15 октября, 5:55. / За зеркалом."),
+            "children": [pair("Text%d" % i, "HUD/Captions/Text%d" % i, e, r, active=False, font=26, size=(760, 110),
+                              offset=(0, -170)) for i, (e, r) in enumerate([
+                ("October 15th, 8:15 am. / Behind the mirror.", "15 октября, 8:15. / За зеркалом."),
                 ("It is Grandfather's house, turned the wrong way round.", "Это дом деда, вывернутый наизнанку."),
                 ("Every clock has stopped at 11:52.", "Все часы остановились на 23:52."),
                 ("The tape is almost out. / It has to be enough.", "Плёнка почти кончилась. / Её должно хватить.")])]}
@@ -158,11 +232,11 @@ hud = {"name": "HUD", "layer": "UI",
            pair("Task", "HUD/Task", "Task: reach Alice at the great mirror", "Задача: дойти до Алисы у большого зеркала",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
            notebook("Behind the mirror the house is Grandfather's, but reversed.\n"
-                    "Alice is in the round room at the end of the gallery.\n"
-                    "Grandfather left me a letter in his room.",
+                    "Alice is in the round room at the end of the gallery, inside the glass.\n"
+                    "Grandfather's letter: set the clock in his study going, behind the glass at the gallery's end.",
                     "За зеркалом дом деда, только наоборот.\n"
-                    "Алиса в круглой комнате в конце галереи.\n"
-                    "Дед оставил мне письмо в своей комнате.", {})]}
+                    "Алиса в круглой комнате в конце галереи, внутри стекла.\n"
+                    "Письмо деда: пустить часы в его кабинете, за стеклом в конце галереи.", {})]}
 
 tape = {"name": "TapeProps", "_comment": "What the end of the story switches: the level's sound, the ending's sound, the picture noise.",
         "children": [
@@ -241,6 +315,14 @@ objects = [
      "components": [{"type": "RenderEnvironment", "ambientColor": [0.16, 0.17, 0.21, 1], "fog": True,
                      "fogColor": [0.03, 0.035, 0.05, 1], "fogDensity": 0.05},
                     {"type": "NavMeshSettings", "agentRadius": 0.35, "agentHeight": 1.8}]},
+    {"name": "Reflections", "active": False,
+     "_comment": "Max's own reflections in the gallery's last mirrors (BreadCrumbsHelper: each child on the Player layer, "
+                 "tagged \"Player\"), shown by the key just before the servant. They stand before the player in the "
+                 "scene, so the servant finds them first, goes for them and strikes at the glass, and Max can slip past. "
+                 "Shown only then, so the film's freeze has found Max himself; the allies are told who Max is.",
+     "components": [{"type": "BreadCrumbsHelper"}],
+     "children": [figure("Reflection%d" % i, (x, 0, z), yaw=yaw, color=(0.2, 0.22, 0.27, 1), eyes=(0.1, 0.08, 0.07, 1))
+                  for i, (x, z, yaw) in enumerate([(1.62, 26.5, -90), (-1.62, 26, 90)])]},
     player_block((0, 0, 1.5), 0, on_tape="/Story/OnTape"),
     setup(), quality(), film,
     {"name": "Level", "children": W.objects},
@@ -262,5 +344,20 @@ objects = [
      "_comment": "Shown by the player's death: 2.5 s, the game-over scene; continue reopens this level.",
      "components": [{"type": "ExitLevel8"}]},
 ]
+
+
+def lines(o):
+    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
+    if isinstance(o, dict):
+        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
+            o["text"] = o["text"].replace(" / ", "\n")
+        for v in o.values():
+            lines(v)
+    elif isinstance(o, list):
+        for v in o:
+            lines(v)
+
+
+lines(objects)
 
 write_scene("Level11", "Behind the mirror, the last level (docs/story.md). Written by tools/levels/level11.py.", objects)
