@@ -1,7 +1,8 @@
-// A mixed fight of forty characters on one core, headless: sixteen enemies, six defenders (half
-// of them shooting), six companions following the player and twelve passive NPCs, around a player
-// who walks a circle. Enemies see the player and the allies and fight them, the defenders fight the
-// enemies they see, the passive NPCs flee from the player. Goal: the whole frame <= 0.5 ms with 0
+// A mixed fight of forty characters on one core, headless: twelve enemies, four aggressive NPCs
+// (two provoked, two wandering peacefully), six defenders (half of them shooting), six companions
+// following the player and twelve passive NPCs, around a player who walks a circle. Enemies see the
+// player and the allies and fight them, provoked aggressive NPCs hunt the player, the defenders
+// fight the enemies they see, the passive NPCs flee from the player. Goal: the whole frame <= 0.5 ms with 0
 // allocations per frame once the fight is under way (shots, hit sprays and muzzle flashes are kept
 // objects used again; a new one is made only when more are out at once than ever before).
 //
@@ -18,6 +19,7 @@
 
 #include "ai/AdvancedAiCompanion.h"
 #include "ai/AdvancedAiDefender.h"
+#include "ai/AdvancedAiNpcAggressive.h"
 #include "ai/AdvancedAiEnemy.h"
 #include "ai/AdvancedAiNpcPassive.h"
 #include "engine/Engine.h"
@@ -51,7 +53,9 @@ constexpr float kDt = 1.0f / 60;
 
 struct Kind { const char* prefab; const char* type; int count; const char* fields; };
 constexpr Kind kKinds[] = {
-    {"ai_enemy", "AdvancedAiEnemy", 16, R"("patrolMode": 1, "generalParameters": {"botHealth": 100000})"},
+    {"ai_enemy", "AdvancedAiEnemy", 12, R"("patrolMode": 1, "generalParameters": {"botHealth": 100000})"},
+    {"ai_npc_aggressive", "AdvancedAiNpcAggressive", 2, R"("isNpc": false, "generalParameters": {"botHealth": 100000})"},
+    {"ai_npc_aggressive", "AdvancedAiNpcAggressive", 2, R"("patrolMode": 1, "generalParameters": {"botHealth": 100000})"},
     {"ai_defender", "AdvancedAiDefender", 3, R"("followSwitch": true, "generalParameters": {"botHealth": 100000})"},
     {"ai_defender", "AdvancedAiDefender", 3, R"("attackMode": 1, "generalParameters": {"botHealth": 100000})"},
     {"ai_companion", "AdvancedAiCompanion", 6, R"("followSwitch": false, "generalParameters": {"botHealth": 100000})"},
@@ -119,6 +123,7 @@ void BM_MixedFight(benchmark::State& st) {
         if (auto* e = o.get<nr::AdvancedAiEnemy>()) live += 1, fighting += e->cancheck || e->goCompanion;
         if (auto* d = o.get<nr::AdvancedAiDefender>()) live += 1, fighting += d->isAttacking;
         if (o.get<nr::AdvancedAiCompanion>()) live += 1;
+        if (auto* a = o.get<nr::AdvancedAiNpcAggressive>()) live += 1, fighting += a->cancheck;
         if (auto* p = o.get<nr::AdvancedAiNpcPassive>()) live += 1, fleeing += p->fleeSwitch;
     });
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
