@@ -158,6 +158,23 @@ TEST_F(AggressiveTest, ItsBlowStartsWithinThreeArrivalDistancesAnEnemysWithinTwo
     }
 }
 
+TEST_F(AggressiveTest, AfterAChaseItsCircuitGoesOnToTheWaypointItWasHeadingFor) {
+    std::string wps = R"({"name": "WP_Group1", "children": [
+        {"name": "A", "position": [-10, 0, -10]}, {"name": "B", "position": [-10, 0, 0]}, {"name": "C", "position": [0, 0, -10]}]})";
+    openText(arena(wps + "," + npcAt("Walker", {-8, 0, -8}, R"("patrolMode": 2, "isNpc": false, "intelligenceMode": 0)")));
+    frames(2);
+    place("Player", {-16, 0, 6});  // inside the trigger, off its way to A
+    auto& a = npc("Walker");
+    for (int i = 0; i < 60 * 20 && a.waypointCount != 1; ++i) frames(1);
+    ASSERT_EQ(a.waypointCount, 1);
+    // Seen and chased, then lost: the circuit resumes toward B, not A.
+    a.targetSeen();
+    EXPECT_TRUE(a.cancheck);
+    EXPECT_EQ(a.waypointCount, 1);
+    a.targetHidden();
+    EXPECT_NEAR(distance(a.nav->destination(), obj("WP_Group1/B").position()), 0, 0.5f);
+}
+
 TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
     openText(R"({"scene": "Test", "objects": [{"name": "Lone", "components": [{"type": "AdvancedAiNpcAggressive"}]}]})");
     frames(3);
