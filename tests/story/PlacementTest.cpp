@@ -37,7 +37,7 @@ const std::map<std::string, std::string> kByDesign = {
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "CameraOFF", "CameraONOF", "Detectors", "DoorOpenM_1", "ExitGameV1", "LoadLevelLite",
+    "CameraOFF", "Detectors", "ExitGameV1", "LoadLevelLite",
     "UpdateGame", "QualityLooks", "NGUIRasledovDD",
 };
 

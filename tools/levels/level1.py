@@ -156,7 +156,10 @@ doors = [
     door("FrontDoor", (-0.53, 0, 40), 0, comment="The lodge's front door; opens into the hall."),
     door("StudyDoor", (-2, 0, 44.42), -90, comment="Hall to study; opens into the study."),
     door("KitchenDoor", (2, 0, 42.48), 90, comment="Hall to kitchen; opens into the kitchen."),
-    door("PantryDoor", (4.92, 0, 46), 0, comment="Kitchen to the dark pantry."),
+    toggle_door("PantryDoor", (4.92, 0, 46), 0, kind="DoorOpenM_1",
+                extra={"DoorOpenM": "level1_PantryCreak", "openSoundM": "door_creak"},
+                comment="Kitchen to the dark pantry (DoorOpenM_1): it creaks open by itself as the player comes into the "
+                        "kitchen (OpenM), and slams shut behind him at the shelves (CloseM); it answers taps again 20 s later."),
     locked_door("BackDoorLocked", (-0.53, 0, 50), 0, "HUD/Messages/BackLocked",
                 comment="The back door while the spare key is missing: a tap rattles it and says so."),
     door("BackDoor", (-0.53, 0, 50), 0, active=False, comment="The back door once the spare key is found."),
@@ -230,6 +233,14 @@ story = [
     {"prefab": "level_heartbeat_trigger", "name": "PantryDread", "position": [5.5, 0, 48], "layer": "Ignore Raycast",
      "_comment": "The pantry: the heartbeat and a blurred view while the player is inside.",
      "overrides": {".": {"TriggerEffect": {"PlayerCamera": "/Player/Camera"}, "BoxCollider": {"size": [5.4, 3, 3.4]}}}},
+    trigger("KitchenTrigger", (5, 1, 43), (5.6, 2, 5.6),
+            [{"type": "TriggerBinding", "once": True, "onEnter": [{"target": "Doors/PantryDoor/Leaf/Panel", "op": "OpenM"}]}],
+            comment="Into the kitchen: the pantry door creaks open on its own."),
+    trigger("PantryTrap", (7, 1, 48), (2, 2, 3.4),
+            [{"type": "TriggerBinding", "once": True, "onEnter": [{"target": "Doors/PantryDoor/Leaf/Panel", "op": "CloseM"},
+                                                                  {"target": "Story/PantryTrap", "op": "Show"}]},
+             {"type": "ShowHide", "target": "HUD/Messages/Slam"}],
+            comment="At the pantry's shelves the door slams shut behind (CloseM); it will not open for 20 s."),
     trigger("BackYardTrigger", (0, 1, 52), (10, 2, 1),
             [{"type": "Trigger2OnOff", "onl": "Story/ChapelFigure", "offl": "Lights/BackYardLantern"}],
             comment="The first step into the back yard: the lantern dies and a figure stands at the chapel door."),
@@ -291,6 +302,8 @@ pack = {"name": "Pack", "active": False,
 
 # ---------------------------------------------------------------------------------------------
 # The films.
+write_clip("level1_PantryCreak", 3.5, [{"property": "rotation", "keys": [
+    {"t": 0, "v": [0, 0, 0]}, {"t": 0.6, "v": [0, -6, 0]}, {"t": 3.5, "v": [0, -80, 0]}]}])
 write_clip("level1_IntroFlight", 7, [
     {"property": "position", "keys": [{"t": 0, "v": [0, 5.5, 4]}, {"t": 3.5, "v": [-3, 4, 20]}, {"t": 7, "v": [0, 2.4, 31]}]},
     {"property": "rotation", "keys": [{"t": 0, "v": [20, 0, 0]}, {"t": 3.5, "v": [12, 25, 0]}, {"t": 7, "v": [4, 0, 0]}]}])
@@ -396,6 +409,8 @@ messages = {"name": "Messages", "children": [
             "Pavel, in pencil: \"The chapel must stay shut. They wait inside.\nThey come out only when the lights go out.\"",
             "Павел, карандашом: «Часовню открывать нельзя. Они ждут внутри.\nВыходят, только когда гаснет свет».",
             seconds=9),
+    message("Slam", M + "Slam", "The door slammed. Something is holding it from the other side.",
+            "Дверь захлопнулась. Кто-то держит её с той стороны.", seconds=5),
     message("Figure", M + "Figure", "Someone was standing at the chapel door.", "У двери часовни кто-то стоял.", seconds=4),
     message("Run", M + "Run", "Alice is gone. They are loose. Run — back down the path!",
             "Алиса исчезла. Они на свободе. Беги — назад по тропе!", seconds=7, bold=True, offset=(0, -40)),
