@@ -1,6 +1,14 @@
 // Every shipped scene, headless, as the player meets it: the scene is opened, run for three seconds
 // to settle (fades, first sequences, resting props), then timed frame by frame. Each scene also
-// reports its heap allocations per frame; the steady state of every scene allocates nothing.
+// reports its heap allocations per frame, three ways:
+//   allocs_per_frame         every timed frame (but those that changed the scene, below)
+//   allocs_per_steady_frame  the frames that made no object and no component: the per-frame paths,
+//                            which allocate nothing in the steady state of every scene
+//   making_frames            how many timed frames made objects or components by design (a shot
+//                            when the pool has none free, a figure shown for the first time, a
+//                            spider from a click); their allocations are in the first figure only
+// NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame; NR_ALLOC_TRACE=steady
+// only those of the frames that made nothing.
 //
 // Scenes with a player are also timed walking: forward held, the view turning slowly, so the
 // motor slides along walls and the triggers on the way report.
@@ -23,6 +31,8 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -33,16 +43,18 @@
 // Counts every allocation of the process (GCC takes the malloc behind it for a mismatch).
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> gAllocs{0};
-// NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame (to find who made it).
+// NR_ALLOC_TRACE prints the call stack of every allocation in a timed frame (to find who made it),
+// written to gTraceFd: stderr, or a scratch file kept only for frames that made nothing.
 static bool gTrace = false, gInTrace = false;
+static int gTraceFd = 2;
 void* operator new(std::size_t n) {
     gAllocs.fetch_add(1, std::memory_order_relaxed);
     if (gTrace && !gInTrace) {
         gInTrace = true;
         void* frames[24];
         int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes in a timed frame:\n", n);
-        backtrace_symbols_fd(frames, depth, 2);
+        dprintf(gTraceFd, "-- allocation of %zu bytes in a timed frame:\n", n);
+        backtrace_symbols_fd(frames, depth, gTraceFd);
         gInTrace = false;
     }
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -98,17 +110,46 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
         st.SkipWithError("the scene did not open");
         return;
     }
-    long long steadyFrames = 0, steadyAllocs = 0, reopened = 0;
-    const bool trace = std::getenv("NR_ALLOC_TRACE") != nullptr;
+    long long frames = 0, allocs = 0, steadyFrames = 0, steadyAllocs = 0, making = 0, reopened = 0;
+    const char* traceMode = std::getenv("NR_ALLOC_TRACE");
+    const bool trace = traceMode != nullptr;
+    const bool steadyOnly = trace && std::string_view(traceMode) == "steady";
+    FILE* scratch = steadyOnly ? std::tmpfile() : nullptr;
+    gTraceFd = scratch ? fileno(scratch) : 2;
     for (auto _ : st) {
         long long before = gAllocs.load(std::memory_order_relaxed);
+        unsigned long long madeBefore = nr::Object::madeCount();
         gTrace = trace;
         r.frame();
         gTrace = false;
-        long long made = gAllocs.load(std::memory_order_relaxed) - before;
+        long long n = gAllocs.load(std::memory_order_relaxed) - before;
+        bool madeSomething = nr::Object::madeCount() != madeBefore;
+        if (scratch) {
+            // Only a frame that made nothing shows its allocations.
+            if (!madeSomething) {
+                std::fflush(scratch);
+                off_t end = lseek(gTraceFd, 0, SEEK_CUR);
+                lseek(gTraceFd, 0, SEEK_SET);
+                char buf[4096];
+                for (off_t left = end; left > 0;) {
+                    ssize_t got = read(gTraceFd, buf, size_t(std::min<off_t>(left, sizeof buf)));
+                    if (got <= 0) break;
+                    if (write(2, buf, size_t(got)) < 0) break;
+                    left -= got;
+                }
+            }
+            lseek(gTraceFd, 0, SEEK_SET);
+            if (ftruncate(gTraceFd, 0) != 0) break;
+        }
         if (!r.left()) {
-            ++steadyFrames;
-            steadyAllocs += made;
+            ++frames;
+            allocs += n;
+            if (madeSomething) {
+                ++making;
+            } else {
+                ++steadyFrames;
+                steadyAllocs += n;
+            }
             continue;
         }
         st.PauseTiming();
@@ -120,7 +161,11 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
         }
         st.ResumeTiming();
     }
-    st.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
+    if (scratch) std::fclose(scratch);
+    gTraceFd = 2;
+    st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    st.counters["allocs_per_steady_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
+    st.counters["making_frames"] = double(making);
     st.counters["reopened"] = double(reopened);
     st.counters["objects"] = r.engine && r.engine->scene() ? double(r.engine->scene()->objectCount()) : 0.0;
     r.engine.reset();

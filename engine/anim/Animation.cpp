@@ -281,7 +281,10 @@ bool Animation::play(const AssetRef<AnimClip>& c) {
     clip = c;
     const std::string& n = c->clipName();
     const AnimationState* known = player_.state(n);
-    if (!known || known->clip != c->clip) player_.addClip(c->clip);
+    if (!known || known->clip != c->clip) {
+        player_.addClip(c->clip);
+        writer_.reserve(player_.targets().size());
+    }
     player_.setDefaultClip(n);
     return player_.play(n);
 }

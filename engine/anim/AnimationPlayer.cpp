@@ -57,6 +57,9 @@ void AnimationPlayer::rebuildTargets() {
     }
     accum_.assign(targets_.size(), {});
     layerOrder_.reserve(states_.size());  // sample() lists the layers in play every frame
+    size_t events = 0;  // and a step's fired events, at most every event of every clip once
+    for (const AnimationState& st : states_) events += st.clip->events.size();
+    fired_.reserve(std::min<size_t>(events, kMaxEventsPerStep));
     ++targetsVersion_;
 }
 

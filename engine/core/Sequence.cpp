@@ -13,14 +13,14 @@ namespace nr {
 // [SECTION] frame allocator ------------------------------------------------------------------------
 // Sequence frames are small and short-lived; a free list per 64-byte size class keeps starting one
 // off the general heap in steady state. Frames come from the heap a block at a time and are never
-// given back, so a class grows to the most of its frames ever alive at once; the small classes
-// (most behaviours' sequences) are filled to kReady free frames whenever a scene opens.
+// given back, so a class grows to the most of its frames ever alive at once; each class is filled
+// to a few free frames whenever a scene opens (more for the small ones most sequences use).
 namespace {
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 16;  // up to 1 KiB pooled
 constexpr std::size_t kBlock = 8;      // frames taken from the heap at once when a class runs dry
 constexpr std::size_t kSmallClasses = 4;
-constexpr std::size_t kReady = 32;
+constexpr std::size_t kReadySmall = 32, kReadyLarge = 16;  // about 150 KiB in all, once
 struct FreeNode { FreeNode* next; };
 FreeNode* gFree[kClasses] = {};
 std::size_t gFreeCount[kClasses] = {};
@@ -61,8 +61,10 @@ void Sequence::promise_type::operator delete(void* p, std::size_t n) noexcept {
 }
 
 void Scheduler::reserveForScene() {
-    for (std::size_t c = 1; c <= kSmallClasses; ++c)
-        if (gFreeCount[c - 1] < kReady) addFrames(c, kReady - gFreeCount[c - 1]);
+    for (std::size_t c = 1; c <= kClasses; ++c) {
+        std::size_t ready = c <= kSmallClasses ? kReadySmall : kReadyLarge;
+        if (gFreeCount[c - 1] < ready) addFrames(c, ready - gFreeCount[c - 1]);
+    }
 }
 
 void Sequence::promise_type::unhandled_exception() noexcept {

@@ -69,7 +69,7 @@ public:
     void stop(Behaviour* owner, std::string_view name);
     void stopAll(Behaviour* owner);
     void clear();  // every sequence, as a scene closes
-    // As a scene opens: free frames ready for the small sequences most behaviours run.
+    // As a scene opens: free sequence frames ready in every pooled size.
     void reserveForScene();
 
     void setClock(double now, long long frame) { now_ = now; frame_ = frame; }

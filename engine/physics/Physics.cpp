@@ -49,6 +49,17 @@ public:
         colliders_.clear();
         joints_.clear();
     }
+    // Room for a scene's usual traffic as it opens, not grown by the first burst of contacts, the
+    // first shot or the first spider let out.
+    void sceneOpened(Scene&) override {
+        constexpr size_t kRoom = 256;
+        colliders_.reserve(colliders_.size() + kRoom);
+        triggers_.reserve(kRoom);
+        collisions_.reserve(kRoom);
+        scratch_.reserve(32);
+        scratchHandles_.reserve(32);
+        world.reserveForPlay();
+    }
     void fixedStep(float dt) override;
     void afterFixedStep() override;
     Object* pick(Vec2 screenPoint, float& distance) override;

@@ -674,6 +674,18 @@ void PhysicsWorld::destroyBody(BodyId id) {
     --w.liveBodies;
 }
 
+void PhysicsWorld::reserveForPlay() {
+    Impl& w = *impl_;
+    constexpr size_t kRoom = 256;
+    for (auto* v : {&w.triggerPairs, &w.triggerPairsPrev, &w.contactPairsPrev}) v->reserve(kRoom);
+    w.contactPairs.reserve(kRoom);
+    w.triggerEvents.reserve(kRoom);
+    w.collisionEvents.reserve(kRoom);
+    w.freeBodies.reserve(w.bodies.size() + 64);
+    w.dynamics.reserve(w.dynamics.size() + 64);
+    for (auto& l : w.layerSlots) l.reserve(l.size() + 16);
+}
+
 bool PhysicsWorld::valid(BodyId id) const { return impl_->get(id) != nullptr; }
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 uint64_t PhysicsWorld::revision() const { return impl_->revision; }

@@ -172,6 +172,8 @@ class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
+    // Room for the per-step lists (pairs, events, free slots) as a scene opens.
+    void reserveForPlay();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

@@ -32,8 +32,15 @@ void Component::deactivate() {
 }
 
 // [SECTION] Object ---------------------------------------------------------------------------------
+namespace {
+unsigned long long gMade = 0;
+}  // namespace
+
+unsigned long long Object::madeCount() { return gMade; }
+
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
     handle_ = HandleTable::acquire(this);
+    ++gMade;
 }
 
 Object::~Object() { HandleTable::release(handle_); }
@@ -216,6 +223,7 @@ Component* Object::addDeferred(const TypeInfo& type) {
     c->type_ = &type;
     c->handle_ = HandleTable::acquire(c);
     components_.emplace_back(c);
+    ++gMade;
     return c;
 }
 

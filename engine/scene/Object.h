@@ -109,6 +109,9 @@ public:
     // A kept object put away for another use (a pool's): every reference to it reads as gone,
     // as after a destroy, while the object and its components live on.
     void renewHandle();
+    // Objects and components made since launch: a frame that makes one allocates by design (its
+    // name, its components, its asset paths); the frame-cost benchmark tells those frames apart.
+    static unsigned long long madeCount();
 
     const std::string& name() const { return name_; }
     void setName(std::string_view n) { name_ = n; }
