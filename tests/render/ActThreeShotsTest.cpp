@@ -72,6 +72,20 @@ TEST(Level9Shots, TheBrideInThePond) {
         << "her pale shift in the mud, lit cold";
 }
 
+// "Level10": in the store, on tape only, her hand mirror glints on the sacks.
+TEST(Level10Shots, TheHandMirrorOnTape) {
+    const std::string walk = "prefs set-int NewLeng 2\nprefs set-int BatteryCount 3\nprefs set-float BatteryCharge 150\n"
+                             "prefs set-float Time 300\nstart Level10\nadvance 20\nset-active Doors/StoreLocked off\n"
+                             "set-active Doors/StoreDoor on\nmove Player 2.6 0 23.2\ncall Player SetYaw 0\nadvance 0.5\n";
+    Image eye = shoot("level10_store", 22, walk + "advance 1.6\nexpect active Story/OnTape no\n");
+    Image tape = shoot("level10_tape", 22, walk + "tap Player/CineCamera/Overlay/Record\nadvance 1.6\nexpect active Story/OnTape yes\n");
+    ASSERT_FALSE(eye.empty());
+    ASSERT_FALSE(tape.empty());
+    auto glint = [](int r, int g, int b) { return g > 200 && g > r + 40; };
+    EXPECT_GT(countPixels(tape, Box{560, 380, 240, 130}, glint), 40) << "the mirror's glass on the sacks, on tape";
+    EXPECT_LT(countPixels(eye, Box{560, 380, 240, 130}, glint), 5) << "nothing on the sacks to the eye";
+}
+
 // Grain: the mean brightness step between neighbouring pixels (a clean dark picture has little).
 double grain(const Image& img) {
     double sum = 0;

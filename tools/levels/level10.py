@@ -37,9 +37,6 @@ W.wall_x(2, 10, 21, gaps=[(15.45, 16.55)], height=H)
 W.wall_z(21, -10, 10, gaps=[(-6.55, -5.45), (3.95, 5.05)], height=H)
 W.wall_x(-1, 21, 30, height=3.2)
 W.wall_z(30, -10, 10, height=H)
-for o in W.objects:
-    if o["name"].endswith("Floor"):
-        o["position"][1] = -0.08  # 2 cm above the yard's ground
 
 yard = []
 ground(yard, "Yard", -22, 22, -12, 10, color=(0.27, 0.27, 0.22, 1))

@@ -441,9 +441,11 @@ for c in _setup["components"]:
             c[k] = "Player/PlayerSetup"
 _setup["_comment"] += " A child of the player here, since the player appears only after the film."
 
-for o in W.objects:
-    if o["name"].endswith("Floor"):
-        o["position"][1] = -0.08  # 2 cm above the shore's ground, so the two never fight for the same pixels
+# The shore's ground lies 2 cm below the buildings' floors, so the two never fight for the same pixels (the
+# floors stay at 0: the AI's line of sight runs from feet to feet and must not graze a floor's top).
+for o in outside:
+    if o["name"].startswith("Ground"):
+        o["position"][1] = -0.12
 
 objects = [
     {"name": "Fader", "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
