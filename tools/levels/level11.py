@@ -163,7 +163,7 @@ story = [
     {"name": "ClockStruck", "active": False,
      "_comment": "The clock going again: it strikes, every mirror in the gallery dims, and the glass in the round room "
                  "between Max and Alice is gone.",
-     "components": [{"type": "AudioSource", "clip": "phone_ring", "spatial": False, "volume": 0.7, "pitch": 0.45},
+     "components": [{"type": "AudioSource", "clip": "clock_chime", "spatial": False, "volume": 0.8},
                     {"type": "Sparks05", "Vrema": 1.5, "OBJFalse": "Story/GlassWall", "Vrema1": 0.3,
                      "OBJTrue": "HUD/Messages/Clock"}],
      "children": [box("Hands", (-2.6, 1.72, 26.14), (0.02, 0.16, 0.01), (0.05, 0.05, 0.05, 1), collider=False, layer=None,

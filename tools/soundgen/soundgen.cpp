@@ -631,6 +631,70 @@ Buf toyCymbals() {
     return out;
 }
 
+Buf waterRush() {
+    // Water let out through a sluice or running in a mill race: a broad roar whose band and level
+    // wander, with a low churn under it. 11 s, so it does not line up with the winds. Loops.
+    const float len = 11.0f, overlap = 1.0f;
+    Rng r(291);
+    Biquad roar = Biquad::bandpass(900, 0.8f), spray = Biquad::highpass(2500), churn = Biquad::lowpass(160);
+    Buf out(samples(len + overlap));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        if (i % 256 == 0) roar.setBandpass(850 + 260 * std::sin(kTau * 0.21f * t) + 120 * std::sin(kTau * 0.57f * t + 1), 0.8f);
+        float n = r.bi();
+        float swell = 0.75f + 0.15f * std::sin(kTau * 0.29f * t) + 0.1f * std::sin(kTau * 0.83f * t + 2);
+        out[i] = (roar(n) * 1.2f + spray(n) * 0.25f + churn(n) * 1.6f) * swell;
+    }
+    return makeLoop(out, overlap);
+}
+
+Buf wheelCreak() {
+    // A water wheel turning on a dry axle: four slow wooden groans a turn (stick-slip ringing low
+    // wooden resonances) and the slap of each paddle entering the race. One turn, 8 s. Loops.
+    const float len = 8.0f, overlap = 0.5f;
+    Rng r(301);
+    Biquad a = Biquad::bandpass(380, 8), b = Biquad::bandpass(910, 10), c = Biquad::bandpass(1750, 12);
+    Buf out(samples(len + overlap));
+    float phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = float(i) / kRate;
+        float local = std::fmod(t, 2.0f);
+        float groan = local < 1.3f ? std::sin(kPi * local / 1.3f) : 0;
+        float rate = 22 + 14 * std::sin(kTau * 0.9f * t) + 5 * r.bi();
+        phase += rate / kRate;
+        float src = 0;
+        if (phase >= 1) { phase -= 1; src = (0.6f + 0.4f * r.uni()) * groan; }
+        out[i] = a(src) + 0.8f * b(src) + 0.35f * c(src);
+    }
+    for (int k = 0; k < 8; ++k) {
+        Buf slap = filtered(noise(0.3f, 310 + uint32_t(k)), Biquad::bandpass(1100, 1.2f));
+        for (std::size_t i = 0; i < slap.size(); ++i) slap[i] *= attackDecay(float(i) / kRate, 0.01f, 0.07f);
+        mix(out, slap, 0.6f + 1.0f * k, 0.5f);
+    }
+    return makeLoop(out, overlap);
+}
+
+Buf clockChime() {
+    // A long-case clock striking three: each stroke a bell's inharmonic partials, the low hum ringing
+    // longest, over the whirr of the striking train before the first stroke.
+    const float len = 5.5f;
+    Buf out(samples(len));
+    const float base = 520;
+    const float ratios[] = {0.5f, 1.0f, 1.19f, 1.5f, 2.0f, 2.52f, 3.01f};
+    const float taus[] = {2.2f, 1.5f, 1.1f, 0.9f, 0.7f, 0.45f, 0.3f};
+    Buf whirr = filtered(noise(0.35f, 321), Biquad::bandpass(2300, 2));
+    for (std::size_t i = 0; i < whirr.size(); ++i) whirr[i] *= 0.3f * std::sin(kPi * float(i) / float(whirr.size()));
+    mix(out, whirr, 0, 0.6f);
+    for (int k = 0; k < 3; ++k) {
+        float at = 0.4f + 1.45f * k;
+        for (int p = 0; p < 7; ++p) mix(out, tone(len - at, base * ratios[p], taus[p], 0.001f), at, p == 0 ? 0.35f : 0.25f);
+        mix(out, click(0.004f, 3200, 330 + uint32_t(k)), at, 0.4f);
+    }
+    out.resize(samples(len));
+    fadeEdges(out, 0, 0.3f);
+    return out;
+}
+
 struct Sound {
     const char* name;
     float peak;   // loudness relative to full scale
@@ -672,6 +736,9 @@ const std::vector<Sound>& catalogue() {
         {"whisper", 0.6f, whisper},
         {"cat_hiss", 0.7f, catHiss},
         {"toy_cymbals", 0.6f, toyCymbals},
+        {"water_rush", 0.5f, waterRush},
+        {"wheel_creak", 0.7f, wheelCreak},
+        {"clock_chime", 0.7f, clockChime},
     };
     return list;
 }
