@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
 namespace nr {
 
 NR_REGISTER(HoundJaws, "GameBehaviour", NR_FIELD(tag), NR_FIELD(damage), NR_FIELD(onBite),
     NR_PROP("bites", bites), NR_PROP("hurts", hurts), NR_PROP("occupied", occupied), NR_OP(Bite))
 
-void HoundJaws::onStart() { inside_.reserve(4); }
+void HoundJaws::onStart() {
+    inside_.reserve(4);
+    const Collider* volume = object().get<Collider>();
+    if (!volume || !volume->isTrigger)
+        log().error("{}: HoundJaws on \"{}\" needs a trigger collider on the same object (isTrigger); its bites hurt nobody",
+                    object().scene().name(), object().path());
+}
 
 void HoundJaws::onTriggerEnter(Collider& other) {
     if (!matches(other)) return;

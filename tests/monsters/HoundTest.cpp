@@ -124,6 +124,12 @@ TEST_F(Hound, EachBiteHurtsAPlayerWhoStaysInItsJawsAndSparesOneWhoSteppedOut) {
     EXPECT_EQ(comp<HoundJaws>("Hound/Jaws").hurts(), 3);
 }
 
+TEST_F(Hound, JawsWithoutATriggerVolumeSaySo) {
+    open(hound("", R"(["W0", "W1", "W2"])", R"({"name": "Jaws", "components": [{"type": "HoundJaws"}]})"));
+    frames(2);
+    EXPECT_EQ(logLines("HoundJaws on \"Hound/Jaws\" needs a trigger collider on the same object"), 1);
+}
+
 TEST_F(Hound, ShortAbsencesFromBiteRangeAddUpToTheChase) {
     open(hound());
     frames(1);
