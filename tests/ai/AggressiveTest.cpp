@@ -175,6 +175,36 @@ TEST_F(AggressiveTest, AfterAChaseItsCircuitGoesOnToTheWaypointItWasHeadingFor) 
     EXPECT_NEAR(distance(a.nav->destination(), obj("WP_Group1/B").position()), 0, 0.5f);
 }
 
+// The small rules in which the two hunters differ, each kind side by side.
+TEST_F(AggressiveTest, WhereTheEnemyAndTheAggressiveNpcDifferStepByStep) {
+    std::string wps = R"({"name": "WP_Group1", "children": [{"name": "A", "position": [-10, 0, -10]}]})";
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive" : "enemy");
+        std::string who = aggressive ? npcAt("H", {0, 0, 0}, R"("patrolMode": 2, "isNpc": false)")
+                                     : enemyAt("H", {0, 0, 0}, R"("patrolMode": 2)");
+        openText(arena(wps + "," + who, false));
+        frames(2);
+        ai::Hunter<AdvancedAiEnemy, ai::EnemyRules>* e = aggressive ? nullptr : &enemy("H");
+        AdvancedAiNpcAggressive* n = aggressive ? &npc("H") : nullptr;
+        NavMeshAgent& agent = comp<NavMeshAgent>("H");
+        // Walking to a waypoint: the enemy resumes a stopped agent, the aggressive NPC leaves it stopped.
+        agent.stop();
+        if (e) e->PatrolWayPoint(); else n->PatrolWayPoint();
+        EXPECT_EQ(agent.isStopped(), aggressive);
+        // Wandering: only the aggressive NPC stops counting as idle.
+        if (e) e->isIdle = true; else n->isIdle = true;
+        if (e) e->Wandering(); else n->Wandering();
+        EXPECT_EQ(e ? e->isIdle : n->isIdle, !aggressive);
+        // Turned toward the target: the enemy stops its agent, the aggressive NPC walks on.
+        place("Player", {0, 0, 15});  // straight ahead beyond its view sphere: the turn ends at once, unseen
+        agent.resume();
+        if (e) e->rotateUpdate = true; else n->rotateUpdate = true;
+        frames(1);
+        EXPECT_FALSE(e ? e->rotateUpdate : n->rotateUpdate);
+        EXPECT_EQ(agent.isStopped(), !aggressive);
+    }
+}
+
 TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
     openText(R"({"scene": "Test", "objects": [{"name": "Lone", "components": [{"type": "AdvancedAiNpcAggressive"}]}]})");
     frames(3);
