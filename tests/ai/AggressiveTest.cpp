@@ -5,6 +5,7 @@
 
 #include "ai/AdvancedAiNpcAggressive.h"
 #include "ai/AiSteps.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Registry.h"
@@ -202,6 +203,21 @@ TEST_F(AggressiveTest, WhereTheEnemyAndTheAggressiveNpcDifferStepByStep) {
         frames(1);
         EXPECT_FALSE(e ? e->rotateUpdate : n->rotateUpdate);
         EXPECT_EQ(agent.isStopped(), !aggressive);
+    }
+}
+
+TEST_F(AggressiveTest, ItsRagdollTakesUpTheDeathClipInAFixedThreeTenthsOfASecond) {
+    const std::string rag = R"("generalParameters": {"ragdollifyOnDeath": true, "ragdollPrefab": "ai_ragdoll",
+        "ragdollPlayDieAnim": true, "botHealth": 100}, "animationParameters": {"deathBlendingTime": 2})";
+    for (bool aggressive : {false, true}) {
+        openText(arena(aggressive ? npcAt("H", {0, 0, 0}, rag) : enemyAt("H", {0, 0, 0}, rag), false));
+        frames(2);
+        sendMessage(&obj("H"), "GotHit", Value::of(100.0f));  // exactly to 0: dead at once
+        Object* r = engine->scene()->findByName("Ragdoll(Clone)");
+        ASSERT_NE(r, nullptr);
+        const AnimationState* st = r->get<Animation>()->player().state("DeathAnimation");
+        ASSERT_NE(st, nullptr);
+        EXPECT_NEAR(st->fadeRate, aggressive ? 1 / 0.3f : 1 / 2.0f, 0.01f) << (aggressive ? "aggressive" : "enemy");
     }
 }
 
