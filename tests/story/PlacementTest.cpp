@@ -31,14 +31,16 @@ const std::map<std::string, std::string> kByDesign = {
     {"FPSInteraction", "a demo of the player's interaction with the NPC AI, for the AI test arena"},
     {"StepsHandlerExample", "a demo of footstep sounds tied to the motor's speed, for the AI test arena"},
     {"FPS", "a demo frame-rate readout; the game's own is the engine's statistics, switched in the pause menu"},
+    {"Detectors", "a pickup of two anomaly detectors worked by the keys E, 1 and 2 with a Russian-only hint about "
+                  "artefacts, anomalies and zombies: nothing in this story's levels is detected, and a phone has no such keys"},
     {"Projectile", "added at run time to each shot by the AI that fires it (the ai_projectile template carries none); "
                    "the shooters are placed, e.g. Level4's keeper"},
 };
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "CameraOFF", "Detectors", "ExitGameV1", "LoadLevelLite",
-    "UpdateGame", "QualityLooks", "NGUIRasledovDD",
+    "CameraOFF", "ExitGameV1", "LoadLevelLite",
+    "UpdateGame", "QualityLooks",
 };
 
 json readJson(const fs::path& p) {

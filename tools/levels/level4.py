@@ -183,6 +183,11 @@ story = [
                   {"name": "Unstick", "components": [{"type": "ShowHide", "target": "Story/Wheel/Stuck"}]},
                   {"name": "Say", "components": [{"type": "ShowHide", "target": "HUD/Messages/HandleFound"}]},
                   {"name": "Taken", "components": [{"type": "ShowHide", "target": "Story/Handle"}]}]},
+    {"name": "CaseBox", "position": [-5.5, 0.58, 19.2], "scale": [0.5, 0.16, 0.34], "layer": "Interactable",
+     "_comment": "Grandfather's tin box on the side chapel's bench: a tap opens his case file on screen, on the notes.",
+     "components": [mesh("Cube", (0.45, 0.4, 0.3, 1), emission=(0.06, 0.05, 0.03, 1)), {"type": "BoxCollider", "size": [4, 6, 5]},
+                    {"type": "ShowHide", "target": "HUD/Case/Panel"},
+                    {"type": "TapBinding", "onTapped": [{"op": "Show"}, {"target": "HUD/Case", "op": "Z3"}]}]},
     {"prefab": "battery_pickup", "name": "Battery", "position": [-5.5, 0.61, 17],
      "_comment": "A battery on the side chapel's bench.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
@@ -228,6 +233,107 @@ ai = {"name": "AI", "active": False,
                          comment="walks the corridor's far end; sees along it, hears steps, throws at whoever he sees "
                                  "(ai_enemy_mixed: its shots are Projectile copies) and beats him close by")}
 
+
+# Grandfather's case file (NGUIRasledovDD): eight tabs, the notes found so far on the third (each shown when its
+# "ZapR" key holds 1), six drawings on the second that open in a viewer.
+CP = "HUD/Case/Panel"
+CASE_TABS = [
+    ("1961", "1961", "Vereskovaya Street, October 1961: Nina Sokol, 9, gone from her bed.\nBare footprints in the frost, from the garden to the chapel. The chapel was locked.",
+     "Вересковая улица, октябрь 1961: пропала Нина Сокол, 9 лет, из своей кровати.\nБосые следы на инее, из сада к часовне. Часовня была заперта."),
+    ("Sketches", "Рисунки", "", ""),
+    ("Notes", "Записки", "", ""),
+    ("1970", "1970", "October 1970: the sexton's son, 14. He said a woman in white called him from the mirror in the crypt.\nThe crypt was walled up that winter.",
+     "Октябрь 1970: сын пономаря, 14 лет. Говорил, что женщина в белом звала его из зеркала в склепе.\nЗимой склеп замуровали."),
+    ("1979", "1979", "October 1979: two girls from the sanatorium. The doctor on duty saw them walk into the cellar.\nThe cellar has no other way out.",
+     "Октябрь 1979: две девочки из санатория. Дежурный врач видел, как они спустились в подвал.\nДругого выхода из подвала нет."),
+    ("1994", "1994", "October 1994: Pavel's boy, from Ward 6. I went down after him and found her at the mirror.\nShe let the boy go when I gave her my word. I am keeping it.",
+     "Октябрь 1994: мальчик Павла из шестой палаты. Я спустился за ним и нашёл её у зеркала.\nОна отпустила мальчика, когда я дал ей слово. Я его держу."),
+    ("She", "Она", "She is not a ghost; the camera sees her as she is. Without it she looks like whoever you miss.\nShe keeps what she takes until someone comes down for it.",
+     "Она не призрак; камера видит её такой, какая она есть. Без камеры она похожа на того, по кому скучаешь.\nОна держит то, что взяла, пока кто-нибудь не спустится за этим."),
+    ("Alice", "Алиса", "If you are reading this, Alice, do not come down here.\nIf you are reading this, Max: she will want you in my place. Do not look at her without the camera.",
+     "Если ты это читаешь, Алиса, не спускайся сюда.\nЕсли читаешь ты, Макс: она захочет тебя вместо меня. Не смотри на неё без камеры."),
+]
+NOTE_LINES = [("Note 1: Alice's diary: the footprints are Grandfather's.", "Записка 1: дневник Алисы: следы — дедушкины."),
+              ("Note 2: Pavel: the chapel must stay shut.", "Записка 2: Павел: часовню открывать нельзя."),
+              ("Note 3: Dr. Orlov's journal, 1994: Pavel's night walks.", "Записка 3: журнал доктора Орлова, 1994: ночные прогулки Павла."),
+              ("Note 4: a patient's drawing: the stairs under the ward, and eyes.", "Записка 4: рисунок пациента: лестница под палатой и глаза."),
+              ("Note 5: Grandfather, 1994: I let her take me instead of the boy.", "Записка 5: дед, 1994: я дал ей взять меня вместо мальчика."),
+              ("Note 6: Alice, October 6th: her tape is in the sacristy.", "Записка 6: Алиса, 6 октября: плёнка в ризнице.")]
+SKETCHES = [("The chapel at night", "Часовня ночью"), ("The mirror in the crypt", "Зеркало в склепе"),
+            ("Footprints in the frost", "Следы на инее"), ("A woman in white", "Женщина в белом"),
+            ("Pavel's boy", "Мальчик Павла"), ("Alice, aged six", "Алиса в шесть лет")]
+INK = (0.12, 0.1, 0.09, 1)
+
+
+def case_file():
+    n = len(CASE_TABS)
+    width = 900
+    step = (width - 60) / n
+    children = [pair("Title", CP + "/Page/Title", "Grandfather's case file", "Дело деда", size=(600, 50), font=30, offset=(0, -240),
+                     depth=42, bold=True, color=INK)]
+    for i, (te, tr, xe, xr) in enumerate(CASE_TABS):
+        k = i + 1
+        x = -width / 2 + 30 + step * (i + 0.5)
+        tp = CP + "/Page/Tab%d" % k
+        children.append({"name": "Tab%d" % k,
+                         "components": [{"type": "UIButton", "offset": [round(x), -175], "size": [round(step - 8), 52],
+                                         "color": [0.3, 0.22, 0.15, 0.9], "depth": 41, "onClick": [{"target": "HUD/Case", "op": "Z%d" % k}]},
+                                        {"type": "RUSENG", "thisObjectENG": tp + "/ENG", "thisObjectRU": tp + "/RU"}],
+                         "children": [{"name": "ENG", "components": [label(te, size=(step - 8, 52), font=17, offset=(0, 0), depth=42)]},
+                                      {"name": "RU", "active": False, "components": [label(tr, size=(step - 8, 52), font=17, offset=(0, 0), depth=42)]}]})
+    for i, (te, tr, xe, xr) in enumerate(CASE_TABS):
+        k = i + 1
+        zp = CP + "/Page/ZamOK%d" % k
+        z = {"name": "ZamOK%d" % k, "children": []}
+        if k == 2:
+            z["children"] = [{"name": "Thumb%d" % (j + 1),
+                              "components": [{"type": "UIButton", "size": [220, 130],
+                                              "offset": [-240 + 240 * (j % 3), -50 + 170 * (j // 3)],
+                                              "color": [0.25, 0.22, 0.2, 0.7], "depth": 42,
+                                              "onClick": [{"target": "HUD/Case", "op": "RIS%d" % (j + 1)}]}],
+                              "children": [{"name": "Label", "components": [label(str(j + 1), size=(220, 130), font=40, offset=(0, 0),
+                                                                                  depth=43, bold=True)]}]} for j in range(6)]
+        elif k == 3:
+            z["children"] = [pair("Zapiska%d" % (j + 1), zp + "/Zapiska%d" % (j + 1), e, r, size=(780, 40), font=22,
+                                  offset=(0, -110 + 48 * j), depth=42, color=INK, align=0) for j, (e, r) in enumerate(NOTE_LINES)]
+        else:
+            z["children"] = [pair("Text", zp + "/Text", xe, xr, size=(780, 360), font=23, offset=(0, 40), depth=42, color=INK, align=0)]
+        children.append(z)
+    viewer = {"name": "Viewer", "active": False,
+              "children": [{"name": "Risunok%d" % (j + 1), "active": False,
+                            "components": [{"type": "UISprite", "size": [700, 400], "offset": [0, -10], "color": [0.18, 0.16, 0.15, 1], "depth": 44}],
+                            "children": [pair("Caption", CP + "/Viewer/Risunok%d/Caption" % (j + 1), e, r, size=(700, 48), font=28,
+                                              offset=(0, 170), depth=45, bold=True, color=(0.85, 0.82, 0.75, 1)),
+                                         {"name": "Sketch", "components": [{"type": "UISprite", "size": [600, 300], "offset": [0, -30],
+                                                                            "texture": "menu_scratches", "color": [0.9, 0.88, 0.8, 0.5], "depth": 45}]}]}
+                           for j, (e, r) in enumerate(SKETCHES)] +
+                          [{"name": "Back", "components": [{"type": "UIButton", "offset": [300, 230], "size": [160, 56],
+                                                            "color": [0.3, 0.22, 0.15, 0.95], "depth": 46,
+                                                            "onClick": [{"target": CP + "/Viewer/Back", "op": "TouchP"}]},
+                                                           {"type": "CloseRis", "Rasledovanie": CP + "/Page", "RisunokMenu": CP + "/Viewer",
+                                                            "touchSound": "page_turn", "Sound": "HUD/Case"},
+                                                           {"type": "RUSENG", "thisObjectENG": CP + "/Viewer/Back/ENG", "thisObjectRU": CP + "/Viewer/Back/RU"}],
+                            "children": [{"name": "ENG", "components": [label("Back", size=(160, 56), font=24, offset=(0, 0), depth=47)]},
+                                         {"name": "RU", "active": False, "components": [label("Назад", size=(160, 56), font=24, offset=(0, 0), depth=47)]}]}]}
+    close = {"name": "Close",
+             "components": [{"type": "UIButton", "offset": [405, -245], "size": [70, 56], "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
+                             "onClick": [{"target": CP + "/Close", "op": "Hide"}]},
+                            {"type": "ShowHide", "target": CP}],
+             "children": [{"name": "X", "components": [label("X", size=(70, 56), font=30, offset=(0, 0), depth=42, bold=True)]}]}
+    comp = {"type": "NGUIRasledovDD", "touchSound": "page_turn", "touchSound1": "button_click", "Sound": "HUD/Case",
+            "Rasledovanie": CP + "/Page", "RisunokMenu": CP + "/Viewer"}
+    for k in range(1, n + 1):
+        comp["ZamOK%d" % k] = CP + "/Page/ZamOK%d" % k
+    for j in range(1, 7):
+        comp["Zapiska%d" % j] = CP + "/Page/ZamOK3/Zapiska%d" % j
+        comp["Risunok%d" % j] = CP + "/Viewer/Risunok%d" % j
+    return {"name": "Case", "_comment": "Grandfather's case file on screen (NGUIRasledovDD), opened from the tin box in the side chapel.",
+            "components": [comp, {"type": "AudioSource", "spatial": False, "playOnAwake": False}],
+            "children": [{"name": "Panel", "active": False,
+                          "components": [{"type": "UISprite", "size": [width, 560], "color": [0.62, 0.47, 0.3, 1], "depth": 40},
+                                         {"type": "UIButton", "_comment": "catches the taps that miss the tabs", "size": [width, 560], "depth": 40}],
+                          "children": [{"name": "Page", "children": children}, viewer, close]}]}
+
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
     message("IronLocked", M + "IronLocked", "An iron door. Its key must be somewhere in the crypt.",
@@ -264,7 +370,7 @@ captions = {"name": "Captions",
 hud = {"name": "HUD", "layer": "UI", "active": False,
        "_comment": "The player's interface of this level, hidden during the film (StarLevel shows it with the player).",
        "children": [
-           captions, messages,
+           captions, messages, case_file(),
            pair("Task", "HUD/Task", "Task: find Alice in the crypt", "Задача: найти Алису в склепе",
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
            pair("Task2", "HUD/Task2", "Task: film her. Do not look at her without the camera", "Задача: снимать её. Не смотреть на неё без камеры",
