@@ -17,6 +17,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
@@ -226,9 +227,62 @@ CollisionEvent CollisionEvent::flipped() const {
 // nothing to do for static bodies, whose boxes change only when we move them (setPose updates the
 // box itself) and which have no kinematic state: those passes walk the moving bodies only, so a
 // level's walls cost the step less.
+// Bullet numbers the bodies of a step's islands by walking every collision object of the world
+// twice a step, statics too (about 1.6 ns each): these two passes walk the moving bodies only.
+// They number the dynamic bodies in the world's own order, as Bullet does, so islands and solver
+// order are unchanged. A static body keeps island tag -1 from the moment it is made static
+// (Impl::rebuild), which is all Bullet's passes would have written to it.
+class MovingIslands : public btSimulationIslandManager {
+public:
+    explicit MovingIslands(btAlignedObjectArray<btRigidBody*>& moving) : moving_(moving) { order_.reserve(256); }
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        order_.clear();
+        for (int i = 0; i < moving_.size(); ++i) {
+            btRigidBody* b = moving_[i];
+            b->setCompanionId(-1);
+            b->setHitFraction(1);
+            if (!b->isStaticOrKinematicObject()) order_.push_back(b);
+        }
+        std::sort(order_.begin(), order_.end(),
+                  [](const btRigidBody* x, const btRigidBody* y) { return x->getWorldArrayIndex() < y->getWorldArrayIndex(); });
+        for (size_t i = 0; i < order_.size(); ++i) order_[i]->setIslandTag(int(i));
+        initUnionFind(int(order_.size()));
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        btUnionFind& uf = getUnionFind();
+        for (size_t i = 0; i < order_.size(); ++i) {
+            btRigidBody* b = order_[i];
+            b->setIslandTag(uf.find(int(i)));
+            uf.getElement(int(i)).m_sz = b->getWorldArrayIndex();  // where buildIslands finds it
+            b->setCompanionId(-1);
+        }
+        for (int i = 0; i < moving_.size(); ++i)
+            if (btRigidBody* b = moving_[i]; b->isStaticOrKinematicObject()) {
+                b->setIslandTag(-1);
+                b->setCompanionId(-2);
+            }
+    }
+
+private:
+    btAlignedObjectArray<btRigidBody*>& moving_;
+    std::vector<btRigidBody*> order_;
+};
+
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    StepWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), islands_(m_nonStaticRigidBodies) {
+        islands_.setSplitIslands(m_islandManager->getSplitIslands());
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
@@ -239,6 +293,9 @@ public:
             if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
         }
     }
+
+private:
+    MovingIslands islands_;
 };
 
 struct Body {
@@ -436,6 +493,9 @@ struct PhysicsWorld::Impl {
             rb->setMassProps(0, btVector3(0, 0, 0));
             if (b.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             rb->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            // Out of every island from now on (the step's island passes skip statics).
+            rb->setIslandTag(-1);
+            rb->setCompanionId(-2);
             rb->setLinearVelocity(btVector3(0, 0, 0));
             rb->setAngularVelocity(btVector3(0, 0, 0));
             // Kinematic bodies are always awake, so their pairs with sleeping neighbours keep updating.

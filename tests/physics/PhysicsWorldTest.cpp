@@ -468,6 +468,36 @@ TEST(PhysicsCollision, RemovingTheFloorWakesWhatRestsOnIt) {
     EXPECT_LT(w.position(box).y, -0.5f);
 }
 
+// The step's islands are built from the moving bodies alone (statics are never visited): bodies
+// that touch share an island, so a stack sleeps together and wakes together, also after one of
+// them was static for a while, among many statics.
+TEST(PhysicsIslands, AStackSleepsAndWakesAsOneAmongStaticsAndAcrossKindChanges) {
+    PhysicsWorld w;
+    w.createBody(boxDef({0, -0.5f, 0}, {40, 1, 40}));
+    for (int i = 0; i < 200; ++i) w.createBody(boxDef({float(i % 20) * 2 - 19, 5, float(i / 20) * 2 + 10}, {1, 1, 1}));
+    BodyId lower = w.createBody(boxDef({0, 0.5f, 0}, {1, 1, 1}, 0, BodyKind::Dynamic));
+    BodyId upper = w.createBody(boxDef({0, 1.5f, 0}, {1, 1, 1}, 0, BodyKind::Dynamic));
+    BodyId apart = w.createBody(boxDef({6, 0.5f, 0}, {1, 1, 1}, 0, BodyKind::Dynamic));
+    auto settle = [&] {
+        for (int i = 0; i < 400 && !(w.sleeping(lower) && w.sleeping(upper) && w.sleeping(apart)); ++i) w.step(kDt);
+    };
+    for (int round = 0; round < 2; ++round) {
+        settle();
+        ASSERT_TRUE(w.sleeping(lower) && w.sleeping(upper) && w.sleeping(apart)) << "round " << round;
+        EXPECT_NEAR(w.position(upper).y, 1.5f, 0.05f);
+        // Pushing the lower box wakes the one on it (one island), not the one standing apart.
+        w.setVelocity(lower, {2, 0, 0});
+        w.step(kDt);
+        EXPECT_FALSE(w.sleeping(upper)) << "round " << round;
+        EXPECT_TRUE(w.sleeping(apart)) << "round " << round;
+        for (int i = 0; i < 30; ++i) w.step(kDt);
+        // The lower box is static for a while, then moves again.
+        w.setKind(lower, BodyKind::Static);
+        for (int i = 0; i < 20; ++i) w.step(kDt);
+        w.setKind(lower, BodyKind::Dynamic);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rigid bodies
 
