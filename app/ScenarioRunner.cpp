@@ -14,6 +14,7 @@
 #include "app/ScriptReader.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 
@@ -299,6 +300,24 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
     }},
     {"tap", 1, 1, true, "tap TARGET", [](R& r, const Line& l, const Args& a) {
         if (Object* o = r.target(l, a.text(0))) r.engine_->queueTap(o);
+        return true;
+    }},
+    {"touch", 1, 1, true, "touch TARGET", [](R& r, const Line& l, const Args& a) {
+        // A finger put down where the picture shows TARGET and lifted a frame later: the pointer's own
+        // press and release, which hover-driven behaviours need (a tap goes to TapBinding alone).
+        Object* o = r.target(l, a.text(0));
+        if (!o) return true;
+        Camera* cam = Camera::viewing();
+        Vec3 p = cam ? cam->worldToScreenPoint(o->position()) : Vec3{};
+        if (!cam || p.z <= 0) {
+            r.fail(l, "\"" + o->path() + "\" is not in the picture");
+            return true;
+        }
+        r.engine_->input().pointerMoved({p.x, p.y});
+        r.engine_->input().buttonEvent(0, true);
+        r.runFrame();
+        r.engine_->input().buttonEvent(0, false);
+        r.runFrame();
         return true;
     }},
     {"call", 2, 3, true, "call TARGET OP [ARG]", [](R& r, const Line& l, const Args& a) {

@@ -65,6 +65,7 @@ TEST_F(RunnerTest, BadCommandsAreFailuresNotCrashes) {
         {"start\nkey-down nosuchkey\n", "no key is named"},
         {"start\nexpect field Launcher NoType.x 1\n", "no type is named \"NoType\""},
         {"start\ncall Launcher nosuchop\n", "has an operation \"nosuchop\""},
+        {"start\ntouch Launcher\n", "is not in the picture"},  // no camera shows it
         {"expect log \"unclosed\n", "a quoted text is not closed"},
         // A line that cannot be read is a failure, never nothing.
         {"start\nexpect active Launcher maybe\n", "\"maybe\" is not yes or no"},
