@@ -221,6 +221,33 @@ TEST_F(AggressiveTest, ItsRagdollTakesUpTheDeathClipInAFixedThreeTenthsOfASecond
     }
 }
 
+TEST_F(AggressiveTest, GoingIdleLetsItsHitClipPlayOutTheEnemyCutsIt) {
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive" : "enemy");
+        // The hit clip at half speed: 0.9 s of it.
+        const char* slow = R"(, "animationParameters": {"gotHitAnimSpeed": 0.5})";
+        openText(arena(aggressive ? npcAt("H", {0, 0, 0}, std::string(R"("patrolMode": 0, "isNpc": false)") + slow)
+                                  : enemyAt("H", {0, 0, 0}, std::string(R"("patrolMode": 0)") + slow), false));
+        frames(2);
+        Animation* a = ai::modelPlayer(ObjectRef(&obj("H/Model")));
+        ASSERT_NE(a, nullptr);
+        const ClipRef& hit = aggressive ? npc("H").animations.gotHitAnim[0] : enemy("H").animations.gotHitAnim[0];
+        ASSERT_GT(ai::clipLength(hit) / 0.5f, 0.6f);
+        sendMessage(&obj("H"), "GotHit", Value::of(1.0f));
+        frames(1);
+        ASSERT_TRUE(ai::playing(a, hit));
+        if (aggressive) {
+            npc("H").isIdle = false;
+            npc("H").GoIdle();
+        } else {
+            enemy("H").isIdle = false;
+            enemy("H").GoIdle();
+        }
+        seconds(0.4f);  // past the idle clip's 0.3 s cross-fade, within the hit clip
+        EXPECT_EQ(ai::playing(a, hit), aggressive);
+    }
+}
+
 TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
     openText(R"({"scene": "Test", "objects": [{"name": "Lone", "components": [{"type": "AdvancedAiNpcAggressive"}]}]})");
     frames(3);
