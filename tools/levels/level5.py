@@ -108,11 +108,20 @@ lights = [
     light("OssuaryCold", (-8, 2.2, 22.4), 1.1, color=(0.5, 0.6, 0.8, 1), rng=6, bulb=False),
 ]
 
+# The side chapel's iron grating: a locked door whose panel is only its tap target, drawn as bars.
+grating = locked_door("Grating", (-5, 0, 15.53), 90, "HUD/Messages/Grating", color=(0.12, 0.12, 0.13, 1),
+                      comment="The side chapel's iron grating; St Nicholas, turned, lets it go (Statuya_1's DoorClose).")
+_leaf = grating["children"][0]
+_leaf["children"][0]["components"][0]["enabled"] = False
+_leaf["children"] += [box("Bar%d" % i, (0.08 + 0.1 * i, 1.04, 0), (0.035, 2.08, 0.035), (0.1, 0.1, 0.11, 1), collider=False,
+                          layer=None, emission=(0.02, 0.02, 0.02, 1)) for i in range(10)] + [
+    box("Rail%d" % i, (0.53, y, 0), (1.06, 0.05, 0.05), (0.1, 0.1, 0.11, 1), collider=False, layer=None) for i, y in
+    enumerate([0.15, 1.05, 2.0])]
+
 doors = [
     locked_door("ChapelDoors", (-0.53, 0, 0), 0, "HUD/Messages/Barred", color=(0.3, 0.22, 0.16, 1),
                 comment="The chapel's doors, barred from outside."),
-    locked_door("Grating", (-5, 0, 15.53), 90, "HUD/Messages/Grating", color=(0.12, 0.12, 0.13, 1),
-                comment="The side chapel's iron grating; St Nicholas, turned, lets it go (Statuya_1's DoorClose)."),
+    grating,
     locked_door("SacristyDoorLocked", (5, 0, 13.53), 90, "HUD/Messages/SacristyLocked",
                 comment="The sacristy's door while its key hangs in the bell tower."),
     dict(door("SacristyDoor", (5, 0, 13.53), 90, active=False,
