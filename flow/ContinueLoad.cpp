@@ -7,7 +7,7 @@
 
 namespace nr {
 
-NR_REGISTER(ContinueLoad, "GameBehaviour")
+NR_REGISTER(ContinueLoad, "GameBehaviour", NR_FIELD(UnknownLevel))
 
 // Story position -> the scene that reopens it. "Level1" is reached through its loading scene.
 static constexpr const char* kRoute[13] = {
@@ -21,13 +21,16 @@ void ContinueLoad::onStart() { start("run", run()); }
 
 Sequence ContinueLoad::run() {
     // The position is read again for every test, as the store may change while a load runs.
+    bool matched = false;
     for (int level = 1; level <= 12; ++level) {
         if (prefs().getInt(save::Level) != level) continue;
+        matched = true;
         co_await wait(1);
         auto load = loadSceneAsync(kRoute[level]);
         darkenScreen(0.5f);
         co_await load;
     }
+    if (!matched && UnknownLevel.isAssigned()) show(UnknownLevel);
 }
 
 }  // namespace nr

@@ -3,8 +3,8 @@
 
 namespace nr {
 
-NR_REGISTER(QualityLooks, "GameBehaviour", NR_FIELD(LOWON), NR_FIELD(MediumON), NR_FIELD(HIGHON), NR_FIELD(ULTRAON),
-            NR_FIELD(LOWOFF), NR_FIELD(MediumOFF), NR_FIELD(HIGHONOFF), NR_FIELD(ULTRAOFF))
+NR_REGISTER_BASE(QualityLooks, "GameBehaviour", NR_FIELD(LOWON), NR_FIELD(MediumON), NR_FIELD(HIGHON), NR_FIELD(ULTRAON),
+                 NR_FIELD(LOWOFF), NR_FIELD(MediumOFF), NR_FIELD(HIGHONOFF), NR_FIELD(ULTRAOFF))
 
 void QualityLooks::selectLook(int button) {
     const ObjectRef* on[4] = {&LOWON, &MediumON, &HIGHON, &ULTRAON};
