@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 // One command runs at most this many frames (over 9 hours of game at 60 frames a second), so a
 // mistyped count cannot hang a test run.
 static constexpr long long kMaxFramesPerCommand = 2000000;
+// Includes nest at most this deep, so a script that includes itself by another road still ends.
+static constexpr size_t kMaxIncludeDepth = 8;
 
 ScenarioRunner::ScenarioRunner(RunnerOptions opt, std::ostream& out) : opt_(std::move(opt)), out_(out) {
     if (opt_.prefsPath.empty()) {
@@ -366,6 +368,11 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         r.engine_->suspend();  // as the platform reports a call, the home button or a lost focus
         return true;
     }},
+    {"include", 1, 3, false, "include FILE [until SCENE]", [](R& r, const Line& l, const Args& a) {
+        if (a.count() == 2) throw BadArgument{"\"" + a.text(1) + "\" needs a scene after it (until SCENE)"};
+        if (a.count() == 3 && a.text(1) != "until") throw BadArgument{"\"" + a.text(1) + "\" is not until"};
+        return r.include(l, a.text(0), a.count() == 3 ? a.text(2) : std::string());
+    }},
     {"dump", 0, 0, false, "dump", [](R& r, const Line&, const Args&) {
         r.dump();
         return true;
@@ -492,6 +499,110 @@ void ScenarioRunner::dump() {
     }
 }
 
+// [SECTION] includes -------------------------------------------------------------------------------
+// Another script's commands, run in this game with this store. Its set-up (the store edits before
+// its first start) is left out: the store is what the story so far has left, so the included
+// stretch checks what its predecessors really carried. Its first start is a relaunch, as after
+// quitting. With until SCENE it ends after the first command that leaves SCENE loaded.
+bool ScenarioRunner::include(const Line& l, const std::string& file, const std::string& untilScene) {
+    const fs::path path = fs::path(file).is_absolute() || dir_.empty() ? fs::path(file) : fs::path(dir_) / file;
+    std::error_code ec;
+    const std::string key = fs::weakly_canonical(path, ec).string();
+    if (std::find(including_.begin(), including_.end(), key) != including_.end()) {
+        fail(l, "\"" + path.string() + "\" is being included already: a script cannot include itself");
+        return false;
+    }
+    if (including_.size() >= kMaxIncludeDepth) {
+        fail(l, nr::format("includes nest deeper than {}", kMaxIncludeDepth));
+        return false;
+    }
+    std::string text, why;
+    if (!readWholeFile(path.string(), kMaxScriptBytes, text, why)) {
+        fail(l, "cannot read \"" + path.string() + "\": " + why);
+        return false;
+    }
+    ScriptText script = readScript(text, path.string());
+    if (!script.ok()) {
+        for (const std::string& e : script.errors) out_ << e << "\n";
+        fail(l, "\"" + path.string() + "\" has lines that cannot be read (above)");
+        return false;
+    }
+    const std::string outerLabel = label_, outerDir = dir_;
+    label_ = path.string();
+    dir_ = path.parent_path().string();
+    including_.push_back(key);
+    bool setUp = true, reached = untilScene.empty(), goOn = true;
+    for (const Line& line : script.lines) {
+        if (setUp && line.words[0] == "start") setUp = false;
+        if (setUp && line.words[0] == "prefs") {
+            assume(line);
+            continue;
+        }
+        if (!exec(line)) {
+            out_ << label_ << ":" << line.number << ": stopped here\n";
+            goOn = false;
+            break;
+        }
+        if (!reached && engine_ && engine_->scene() && engine_->scene()->name() == untilScene) {
+            reached = true;
+            break;
+        }
+    }
+    including_.pop_back();
+    label_ = outerLabel;
+    dir_ = outerDir;
+    if (goOn && !reached) {
+        fail(l, "\"" + path.string() + "\" ended without opening \"" + untilScene + "\"");
+        return false;
+    }
+    if (goOn && !untilScene.empty()) pass();
+    return goOn;  // what follows an include assumes where it ended
+}
+
+// A store edit of an included script's set-up: what that stretch assumes the story so far left.
+// A whole number (progress, language, notes, batteries) must be what the story left. The tape's
+// time and charge depend on how long every earlier stretch filmed, so they must have been saved
+// and the stretch's own value is written, as its checks count from it; the line says what it replaced.
+void ScenarioRunner::assume(const Line& l) {
+    const auto& w = l.words;
+    if (w.size() == 2 && w[1] == "clear") return;
+    const bool setInt = w.size() == 4 && w[1] == "set-int", setFloat = w.size() == 4 && w[1] == "set-float";
+    if (!setInt && !setFloat && !(w.size() == 3 && w[1] == "delete")) {
+        exec(l);  // a malformed line fails as it would anywhere
+        return;
+    }
+    Prefs& p = store();
+    const std::string& key = w[2];
+    auto it = p.table().find(key);
+    const bool stored = it != p.table().end();
+    const std::string left = !stored ? "no \"" + key + "\""
+                                     : "\"" + key + "\" " + (it->second.isFloat ? nr::format("{}", it->second.f)
+                                                                                : nr::format("{}", it->second.i));
+    try {
+        const Args a{w, 2};
+        if (setInt) {
+            const long long want = a.integer(1, INT_MIN, INT_MAX);
+            stored && !it->second.isFloat && it->second.i == want
+                ? pass()
+                : fail(l, "the story so far left " + left + "; this stretch assumes " + w[3]);
+        } else if (!setFloat) {
+            stored ? fail(l, "the story so far left " + left + "; this stretch assumes none") : pass();
+        } else {
+            const float want = float(a.number(1, -FLT_MAX, FLT_MAX));
+            if (!stored) {
+                fail(l, "the story so far saved no \"" + key + "\"");
+                return;
+            }
+            out_ << label_ << ":" << l.number << ": " << key << " " << w[3] << " replaces what the story so far left ("
+                 << (it->second.isFloat ? it->second.f : float(it->second.i)) << ")\n";
+            p.setFloat(key, want);
+            storeEdited();
+        }
+    } catch (const BadArgument& e) {
+        fail(l, e.why);
+    }
+}
+
 // [SECTION] dispatch -------------------------------------------------------------------------------
 bool ScenarioRunner::exec(const Line& l) {
     const auto& w = l.words;
@@ -556,6 +667,9 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
+    dir_ = fs::path(path).parent_path().string();
+    std::error_code ec;
+    including_ = {fs::weakly_canonical(fs::path(path), ec).string()};
     std::string text, why;
     if (!readWholeFile(path, kMaxScriptBytes, text, why)) {
         out_ << path << ": cannot read the script: " << why << "\n";

@@ -47,6 +47,8 @@ private:
     static const std::vector<Command>& commands();
     static int keyArgument(const Args& a);
     bool exec(const Line& l);
+    bool include(const Line& l, const std::string& file, const std::string& untilScene);
+    void assume(const Line& l);
     void storeEdited();
     void dump();
     void fail(const Line& l, const std::string& what);
@@ -61,6 +63,8 @@ private:
     RunnerOptions opt_;
     std::ostream& out_;
     std::string label_;
+    std::string dir_;                     // the running script's folder: includes are read from there
+    std::vector<std::string> including_;  // the files being included, outermost first
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Prefs> offline_;  // the store between launches
     std::string tempPrefs_;

@@ -9,7 +9,8 @@ NR_REGISTER(Options, "MenuButton", NR_FIELD(CAM1), NR_FIELD(CAM2), NR_FIELD(touc
 void Options::OnClick() { start("run", run()); }
 
 Sequence Options::run() {
-    playSound(Sound, touchSound, 1);
+    // The twin that keeps the other language's variant in step has no sound: one press, one click.
+    if (Sound.isAssigned()) playSound(Sound, touchSound, 1);
     darkenScreen(0.5f);
     co_await wait(1);
     clearScreen(0.5f);

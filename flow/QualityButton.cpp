@@ -14,7 +14,8 @@ void QualityButton::onTap() {
 
 void QualityButton::OnClick() {
     const QualityRow* row = qualityRow(seting());
-    playSound(Sound, touchSound, 1);
+    // The twin that keeps the other language's looks in step has no sound: one press, one click.
+    if (Sound.isAssigned()) playSound(Sound, touchSound, 1);
     engine().setQuality(row->engineLevel);
     prefs().setInt(save::Quality, row->seting);
     selectLook(row->button);

@@ -2,6 +2,10 @@
 // closing count is right, and no script (typo or garbage) crashes or hangs it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
@@ -19,6 +23,16 @@ protected:
         out.str("");
         ScenarioRunner r(opt, out);
         auto res = r.runText(script, "t.nrs");
+        log().setEcho(true);
+        return res;
+    }
+    ScenarioResult runFile(const std::string& path) {
+        log().setEcho(false);
+        RunnerOptions opt;
+        opt.dataRoots = {std::string(NR_SOURCE_DIR) + "/data"};
+        out.str("");
+        ScenarioRunner r(opt, out);
+        auto res = r.runFile(path);
         log().setEcho(true);
         return res;
     }
@@ -106,12 +120,63 @@ TEST_F(RunnerTest, BadCommandsAreFailuresNotCrashes) {
         {"start\nexpect resolution 1e300 720\n", "1e300 is outside 1 .. 16384"},
         {"start\ntimescale 1e39\n", "1e39 is outside 0 .. 100"},
         {"start\nuntil-scene Start -1e300\n", "is outside 0"},
+        {"include\n", "usage: include FILE [until SCENE]"},
+        {"include a.nrs after Level1\n", "\"after\" is not until"},
+        {"include a.nrs until\n", "\"until\" needs a scene after it"},
+        {"include /nonexistent/a.nrs\n", "cannot read \"/nonexistent/a.nrs\""},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
         EXPECT_GE(r.failed, 1) << c.script;
         EXPECT_NE(out.str().find(c.says), std::string::npos) << c.script << "\n" << out.str();
     }
+}
+
+// Another script's commands run in this game with this store: its set-up states what it assumes
+// (a whole number is checked, the tape's numbers are written), its failures name its own lines,
+// until SCENE ends it there, and an include that cannot be read, loops or never opens its scene fails.
+TEST_F(RunnerTest, AnIncludedScriptCarriesTheStoreOnAndNamesItsOwnLines) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("nr-include-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "acts");
+    auto write = [&](const fs::path& name, const char* text) { std::ofstream(dir / name) << text; };
+    write("acts/part.nrs",
+          "prefs clear\nprefs set-int CON 1\nprefs set-float Time 12\n"  // its set-up: what it assumes
+          "start Load7\nexpect pref Time 12\nexpect scene Level7\n"      // line 6 fails
+          "until-scene Level7 2\nexpect scene Load7\n");                 // line 8 is past the until
+    write("main.nrs", "prefs set-int CON 1\nprefs set-float Time 3\ninclude acts/part.nrs until Level7\n"
+                      "expect scene Level7\nexpect pref CON 1\n");
+    write("other.nrs", "prefs set-int CON 2\nprefs set-float Time 3\ninclude acts/part.nrs until Level7\n");
+    write("unsaved.nrs", "prefs set-int CON 1\ninclude acts/part.nrs until Level7\n");
+    write("self.nrs", "include self.nrs\n");
+    write("acts/loop.nrs", "include ../loop2.nrs\n");
+    write("loop2.nrs", "include acts/loop.nrs\n");
+    write("never.nrs", "prefs set-int CON 1\nprefs set-float Time 3\ninclude acts/part.nrs until Level9\nexpect scene Level7\n");
+    write("broken.nrs", "include bad.nrs\nstart\n");
+    write("bad.nrs", "expect log \"unclosed\n");
+
+    auto r = runFile((dir / "main.nrs").string());
+    EXPECT_EQ(r.failed, 1) << out.str();
+    EXPECT_EQ(r.passed, 6) << out.str();  // CON as assumed, Time 12 written, the until, the include, main 4 and 5
+    EXPECT_NE(out.str().find("acts/part.nrs:6: FAILED: expect scene Level7"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("acts/part.nrs:3: Time 12 replaces what the story so far left (3)"), std::string::npos)
+        << out.str();
+
+    struct Case { const char* file; const char* says; bool stops; } cases[] = {
+        {"other.nrs", "the story so far left \"CON\" 2; this stretch assumes 1", false},
+        {"unsaved.nrs", "the story so far saved no \"Time\"", false},
+        {"self.nrs", "a script cannot include itself", true},
+        {"loop2.nrs", "a script cannot include itself", true},
+        {"never.nrs", "ended without opening \"Level9\"", true},
+        {"broken.nrs", "has lines that cannot be read", true},
+    };
+    for (auto& c : cases) {
+        auto res = runFile((dir / c.file).string());
+        EXPECT_GE(res.failed, 1) << c.file;
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << c.file << "\n" << out.str();
+        EXPECT_EQ(out.str().find("stopped here") != std::string::npos, c.stops) << c.file << "\n" << out.str();
+    }
+    fs::remove_all(dir);
 }
 
 // The reader alone, as tools and the fuzz target use it: no game is started.

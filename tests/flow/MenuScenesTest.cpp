@@ -91,6 +91,31 @@ TEST_P(MenuScenes, ViewChangesLiveOutsideTheViewTheyHide) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MenuScenes, ::testing::ValuesIn(kMenuScenes));
 
+// A press of a button that carries its behaviour twice (once for each language's variant) clicks
+// once and writes no error line for the twin without a sound.
+TEST(MenuTwins, TheOptionsViewAndTheQualitiesPressWithoutAnErrorLine) {
+    log().setEcho(false);
+    EngineConfig cfg;
+    cfg.dataRoots = {std::string(NR_SOURCE_DIR) + "/data"};
+    Engine engine(cfg);
+    ASSERT_TRUE(engine.openScene("MainMenu"));
+    const int before = log().errorCount();
+    auto press = [&](const char* path, float seconds) {
+        Object* o = engine.scene()->find(path);
+        ASSERT_NE(o, nullptr) << path;
+        engine.queueTap(o);
+        for (int i = 0; i < int(seconds * 60) + 1; ++i) engine.frame(1.0f / 60);
+    };
+    press("Menu/EN/Main/Options", 1.2f);
+    ASSERT_TRUE(engine.scene()->find("Menu/EN/Options")->activeInHierarchy());
+    for (const char* q : {"Menu/EN/Options/Ultra", "Menu/EN/Options/High", "Menu/EN/Options/Medium", "Menu/EN/Options/Low"})
+        press(q, 0.1f);
+    press("Menu/EN/Options/Back", 1.2f);
+    EXPECT_TRUE(engine.scene()->find("Menu/EN/Main")->activeInHierarchy());
+    EXPECT_EQ(log().errorCount(), before);
+    log().setEcho(true);
+}
+
 // The continue routing, including the positions the game never writes.
 TEST(ContinueRoute, EveryStoryPositionOpensItsScene) {
     struct Row { int level; const char* scene; };
