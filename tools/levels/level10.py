@@ -30,18 +30,22 @@ W.floor("Grinding", -10, 2, 10, 21, tex="intro_planks", color=(0.5, 0.45, 0.38, 
 W.floor("WheelRoom", 2, 10, 10, 21, tex="intro_planks", color=(0.36, 0.32, 0.27, 1), height=H)
 W.floor("Miller", -10, -1, 21, 30, tex="intro_planks", color=(0.44, 0.36, 0.28, 1), height=2.8)
 W.floor("Store", -1, 10, 21, 30, tex="intro_planks", color=(0.46, 0.42, 0.35, 1), height=3.2)
+W.floor("Drying", -10, -1, 30, 36, tex="intro_planks", color=(0.4, 0.34, 0.27, 1), height=2.6)
 W.wall_z(10, -10, 10, gaps=[(-4.55, -3.45)], height=H)
 W.wall_x(-10, 10, 30, height=H)
 W.wall_x(10, 10, 30, height=H)
 W.wall_x(2, 10, 21, gaps=[(15.45, 16.55)], height=H)
 W.wall_z(21, -10, 10, gaps=[(-6.55, -5.45), (3.95, 5.05)], height=H)
 W.wall_x(-1, 21, 30, height=3.2)
-W.wall_z(30, -10, 10, height=H)
+W.wall_z(30, -10, 10, gaps=[(-5.55, -4.45)], height=H)
+W.wall_z(36, -10, -1, height=2.6)
+W.wall_x(-10, 30, 36, height=2.6)
+W.wall_x(-1, 30, 36, height=2.6)
 
 yard = []
 ground(yard, "Yard", -22, 22, -12, 10, color=(0.27, 0.27, 0.22, 1))
 ground(yard, "WestSide", -22, -10, 10, 36, color=(0.27, 0.27, 0.22, 1))
-ground(yard, "North", -10, 22, 30, 36, color=(0.27, 0.27, 0.22, 1))
+ground(yard, "North", -1, 22, 30, 36, color=(0.27, 0.27, 0.22, 1))
 ground(yard, "EastBank", 15, 22, 10, 30, color=(0.27, 0.27, 0.22, 1))
 yard += [
     box("RaceBed", (12.5, -0.9, 10), (5, 0.2, 44), (0.1, 0.09, 0.07, 1), "#noise", (1, 6), layer="Walls",
@@ -90,6 +94,11 @@ furniture = trees + sacks + [
     prop("MillerShelf", "bookshelf", (-1.6, 0, 24), yaw=-90),
     box("MillerShelfBox", (-1.6, 1.0, 24), (0.5, 2.0, 1.8), hidden=True),
     box("IconCorner", (-9.7, 2.0, 29.7), (0.6, 0.2, 0.6), WOOD, collider=False),
+    box("Racks", (-5.5, 1.3, 35.5), (8, 0.05, 0.6), WOOD, collider=False, comment="The drying room's racks, empty."),
+    box("Racks2", (-5.5, 2.0, 35.5), (8, 0.05, 0.6), WOOD, collider=False),
+    box("Cot", (-8.8, 0.3, 32.5), (0.9, 0.6, 2.0), (0.35, 0.3, 0.25, 1), "intro_wood", (1, 1),
+        comment="A camp cot with a grey blanket: somebody slept here in 1994."),
+    box("Stool", (-6.5, 0.25, 31.2), (0.5, 0.5, 0.5), WOOD, "intro_wood", (1, 1)),
     box("Railing", (6.6, 0.95, 15.5), (0.08, 0.08, 6.2), (0.4, 0.32, 0.22, 1), "intro_wood", (3, 1), collider=False,
         comment="The rail before the wheel's pit."),
     box("RailPosts", (6.6, 0.48, 15.5), (0.1, 0.95, 0.1), (0.4, 0.32, 0.22, 1), collider=False),
@@ -143,6 +152,7 @@ lights = [
           comment="Grey light through the wheel's slot in the wall, on the wet wood."),
     light("MillerLamp", (-4, 2.2, 28.2), 1.2, color=(1.0, 0.66, 0.38, 1), rng=6, comment="The miller's table lamp."),
     light("IconLamp", (-9.5, 1.8, 29.5), 0.6, color=(1.0, 0.45, 0.2, 1), rng=3, bulb=False),
+    flicker("DryingLamp", (-6, 2.3, 33), 1.0, rng=6, comment="A paraffin lamp on a hook, nearly out."),
     light("StoreGlow", (6, 2.6, 26), 0.7, color=(0.55, 0.62, 0.85, 1), rng=8, bulb=False,
           comment="Grey light through the store's hatch."),
     light("RaceGlow", (12.5, 1.0, 4), 0.8, color=(0.5, 0.6, 0.8, 1), rng=10, bulb=False),
@@ -152,6 +162,7 @@ doors = [
     door("MillDoor", (-4.53, 0, 10), 0, comment="The mill's door from the yard, on the latch."),
     door("WheelDoor", (2, 0, 15.97), -90, comment="From the grinding floor into the wheel room."),
     door("MillerDoor", (-6.53, 0, 21), 0, comment="From the grinding floor into the miller's room."),
+    door("DryingDoor", (-5.53, 0, 30), 0, comment="From the miller's room into the drying room."),
     locked_door("StoreLocked", (3.97, 0, 21), 0, "HUD/Messages/StoreLocked", comment="The store, locked."),
     door("StoreDoor", (3.97, 0, 21), 0, active=False, comment="The store once its key is off the wheel."),
 ]
@@ -163,6 +174,13 @@ JOURNAL_EN = ("The miller's journal, 1931:\n\"They brought her up at our wheel i
 JOURNAL_RU = ("Журнал мельника, 1931:\n«Утром её подняло нашим колесом, в рубашке. Костя не дал её унести, просидел с ней ночь "
               "в амбаре. На рассвете он висел на балке, а её зеркальце, его подарок, пропало у него из руки. Ключ от амбара "
               "я повесил на колесо: пусть его стережёт вода. Пусть крутится».")
+
+PAVEL_EN = ("A page from Pavel's notebook, 1994, under the cot's blanket:\n\"He went through the glass after the boy, and she "
+            "shut it behind him. I have waited here three nights for the mill's wheel to stop; it does not. Her mirror "
+            "was Kostya's gift; whoever holds it can follow her. If it comes to Alice's time, the camera must go in first.\"")
+PAVEL_RU = ("Страница из блокнота Павла, 1994, под одеялом на раскладушке:\n«Он ушёл за мальчиком сквозь стекло, и она закрыла "
+            "его за ним. Я третью ночь жду, когда остановится колесо; оно не останавливается. Её зеркальце — подарок "
+            "Кости; кто его держит, может пойти за ней. Если дойдёт до Алисы, первой должна войти камера».")
 
 story = [
     {"name": "Arrival", "active": False, "_comment": "Shown by the player's settings as the player appears: who is about "
@@ -181,6 +199,13 @@ story = [
                     {"type": "TapBinding", "onTapped": [{"op": "SS"}, {"target": "Story/PortraitCue", "op": "Show"}]}],
      "scale": [0.5, 0.36, 0.03]},
     {"name": "PortraitCue", "components": [{"type": "ShowHide", "target": "HUD/Messages/Portrait"}]},
+    read_note("PavelPage", (-8.8, 0.62, 32.2), "Pavel's notebook", PAVEL_EN, "Блокнот Павла", PAVEL_RU,
+              comment="Pavel's page on the cot in the drying room: Grandfather went through the glass; the hand mirror."),
+    trigger("DryingTrigger", (-5, 1, 31), (3, 2, 1),
+            [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["Story/DryingScare"], "active": True, "selfDestroy": True}],
+            comment="Into the drying room: something runs across behind the racks."),
+    {"prefab": "monsters_jump_scare", "name": "DryingScare", "position": [-16, 0, 35], "active": False,
+     "_comment": "The beast runs east behind the racks, from the west wall to the east one."},
     {"prefab": "battery_pickup", "name": "Battery", "position": [-4.6, 0.81, 28.7],
      "_comment": "A battery on the miller's table.",
      "components": [{"type": "ShowHide", "target": "HUD/Messages/Battery"}, {"type": "TapBinding", "onTapped": [{"op": "Show"}]}]},
@@ -313,9 +338,11 @@ hud = {"name": "HUD", "layer": "UI", "active": False, "_comment": "Hidden during
                 size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
            notebook("The old mill below the pond's dam. In 1931 they brought Vera up at its wheel.\n"
                     "Her groom Kostya sat with her in the store and hanged himself at dawn; her hand mirror was gone.\n"
+                    "Pavel waited here in 1994: Grandfather went through the glass after the boy.\n"
                     "The store's key hangs on the wheel. The wheel has to stop.",
                     "Старая мельница под плотиной. В 1931-м Веру подняло её колесом.\n"
                     "Её жених Костя просидел с ней ночь в амбаре и на рассвете повесился; её зеркальце пропало.\n"
+                    "Павел ждал здесь в 1994-м: дед ушёл сквозь стекло за мальчиком.\n"
                     "Ключ от амбара висит на колесе. Колесо надо остановить.", {})]}
 
 # The intro film (StarLevel): 18 s from the race under the bridge, over the yard to the turning wheel and the mill's
