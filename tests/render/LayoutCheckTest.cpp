@@ -88,6 +88,12 @@ const std::vector<Moment>& moments() {
         {"level3_captions", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {}},
         {"level4_film", "Level4", {{"CON", 1}, {"Level", 5}}, 3, {}},
         {"level4_captions", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Messages/Note5Read"}},
+        // the first act's documents and controls: Grandfather's camera, Orlov's e-mail, the night chart, the case file
+        {"level2_oldcam", "Level2", {{"CON", 1}, {"Level", 3}}, 16.5f, {"+HUD/OldCam"}},
+        {"level3_email", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {"+HUD/Email"}},
+        {"level3_chart", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {"+HUD/Chart/Panel", "HUD/Chart.Z1"}},
+        {"level4_case", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Case/Panel", "HUD/Case.Z8"}},
+        {"level4_case_sketch", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Case/Panel", "HUD/Case.RIS2"}},
         // The last act and the epilogue: the films' captions, the opening captions with the task, a message each.
         {"level9_film", "Level9", {{"CON", 1}, {"Level", 10}}, 8, {}},
         {"level9_captions", "Level9", {{"CON", 1}, {"Level", 10}}, 24.5f, {}},

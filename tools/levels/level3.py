@@ -392,16 +392,15 @@ MAIL_RU = ("От: д-р А. Орлов\nКому: ночная смена, па�
            "Не подпускайте детей к генераторной. Ключ опять у них.")
 email = {"name": "Email", "active": False,
          "_comment": "Orlov's e-mail on screen (PCQest's EmailText); its close button runs PCQest.close and EmailClose.close.",
-         "components": [{"type": "UISprite", "size": [860, 440], "color": [0.86, 0.88, 0.9, 1], "depth": 40},
-                        {"type": "UIButton", "_comment": "catches the taps that miss the close button", "size": [860, 440], "depth": 40}],
-         "children": [pair("Text", "HUD/Email/Text", MAIL_EN, MAIL_RU, size=(780, 360), font=22, offset=(0, 10), depth=42,
+         "children": [dim(), sheet(860, 440, (0.86, 0.88, 0.9, 1)),
+                      pair("Text", "HUD/Email/Text", MAIL_EN, MAIL_RU, size=(720, 240), font=22, offset=(-20, -20), depth=42,
                            color=(0.08, 0.09, 0.12, 1), align=0),
                       {"name": "Close",
-                       "components": [{"type": "UIButton", "offset": [380, -190], "size": [80, 56], "color": [0.25, 0.3, 0.4, 0.95],
+                       "components": [{"type": "UIButton", "offset": [376, -176], "size": [84, 84], "color": [0.25, 0.3, 0.4, 0.95],
                                        "depth": 41, "onClick": [{"target": "Story/Mail", "op": "close"},
                                                                 {"target": "HUD/Email/Close", "op": "close"}]},
                                       {"type": "EmailClose", "Sound": "Story/Mail", "SaundClose": "page_turn", "Mail": "HUD/Email"}],
-                       "children": [{"name": "X", "components": [label("X", size=(80, 56), font=30, offset=(0, 0), depth=42, bold=True)]}]}]}
+                       "children": [{"name": "X", "components": [label("X", size=(84, 84), font=32, offset=(0, 0), depth=42, bold=True)]}]}]}
 chart = case_board("NGUILevel1Ras", "Ward 6, night chart", "Палата 6, ночной лист", [
     ("October 14th", "14 октября",
      "Bed 1: asleep.  Bed 2: asleep.  Bed 3: empty since the fire.\n"

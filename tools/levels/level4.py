@@ -268,58 +268,58 @@ INK = (0.12, 0.1, 0.09, 1)
 def case_file():
     n = len(CASE_TABS)
     width = 900
-    step = (width - 60) / n
-    children = [pair("Title", CP + "/Page/Title", "Grandfather's case file", "Дело деда", size=(600, 50), font=30, offset=(0, -240),
+    step = (width - 160) / n  # the tabs keep clear of the close button at the top right
+    children = [pair("Title", CP + "/Page/Title", "Grandfather's case file", "Дело деда", size=(600, 50), font=30, offset=(-40, -225),
                      depth=42, bold=True, color=INK)]
     for i, (te, tr, xe, xr) in enumerate(CASE_TABS):
         k = i + 1
         x = -width / 2 + 30 + step * (i + 0.5)
         tp = CP + "/Page/Tab%d" % k
         children.append({"name": "Tab%d" % k,
-                         "components": [{"type": "UIButton", "offset": [round(x), -175], "size": [round(step - 8), 52],
+                         "components": [{"type": "UIButton", "offset": [round(x), -150], "size": [round(step - 8), 84],
                                          "color": [0.3, 0.22, 0.15, 0.9], "depth": 41, "onClick": [{"target": "HUD/Case", "op": "Z%d" % k}]},
                                         {"type": "RUSENG", "thisObjectENG": tp + "/ENG", "thisObjectRU": tp + "/RU"}],
-                         "children": [{"name": "ENG", "components": [label(te, size=(step - 8, 52), font=17, offset=(0, 0), depth=42)]},
-                                      {"name": "RU", "active": False, "components": [label(tr, size=(step - 8, 52), font=17, offset=(0, 0), depth=42)]}]})
+                         "children": [{"name": "ENG", "components": [label(te, size=(step - 8, 84), font=17, offset=(0, 0), depth=42)]},
+                                      {"name": "RU", "active": False, "components": [label(tr, size=(step - 8, 84), font=17, offset=(0, 0), depth=42)]}]})
     for i, (te, tr, xe, xr) in enumerate(CASE_TABS):
         k = i + 1
         zp = CP + "/Page/ZamOK%d" % k
         z = {"name": "ZamOK%d" % k, "children": []}
         if k == 2:
             z["children"] = [{"name": "Thumb%d" % (j + 1),
-                              "components": [{"type": "UIButton", "size": [220, 130],
-                                              "offset": [-240 + 240 * (j % 3), -50 + 170 * (j // 3)],
+                              "components": [{"type": "UIButton", "size": [200, 110],
+                                              "offset": [-110 + 220 * (j % 3), -40 + 130 * (j // 3)],
                                               "color": [0.25, 0.22, 0.2, 0.7], "depth": 42,
                                               "onClick": [{"target": "HUD/Case", "op": "RIS%d" % (j + 1)}]}],
-                              "children": [{"name": "Label", "components": [label(str(j + 1), size=(220, 130), font=40, offset=(0, 0),
+                              "children": [{"name": "Label", "components": [label(str(j + 1), size=(200, 110), font=40, offset=(0, 0),
                                                                                   depth=43, bold=True)]}]} for j in range(6)]
         elif k == 3:
             z["children"] = [pair("Zapiska%d" % (j + 1), zp + "/Zapiska%d" % (j + 1), e, r, size=(780, 40), font=22,
-                                  offset=(0, -110 + 48 * j), depth=42, color=INK, align=0) for j, (e, r) in enumerate(NOTE_LINES)]
+                                  offset=(0, -80 + 30 * j), depth=42, color=INK, align=0) for j, (e, r) in enumerate(NOTE_LINES)]
         else:
-            z["children"] = [pair("Text", zp + "/Text", xe, xr, size=(780, 360), font=23, offset=(0, 40), depth=42, color=INK, align=0)]
+            z["children"] = [pair("Text", zp + "/Text", xe, xr, size=(780, 180), font=23, offset=(0, 0), depth=42, color=INK, align=0)]
         children.append(z)
     viewer = {"name": "Viewer", "active": False,
               "children": [{"name": "Risunok%d" % (j + 1), "active": False,
                             "components": [{"type": "UISprite", "size": [700, 400], "offset": [0, -10], "color": [0.18, 0.16, 0.15, 1], "depth": 44}],
                             "children": [pair("Caption", CP + "/Viewer/Risunok%d/Caption" % (j + 1), e, r, size=(700, 48), font=28,
-                                              offset=(0, 170), depth=45, bold=True, color=(0.85, 0.82, 0.75, 1)),
+                                              offset=(0, -175), depth=45, bold=True, color=(0.85, 0.82, 0.75, 1)),
                                          {"name": "Sketch", "components": [{"type": "UISprite", "size": [600, 300], "offset": [0, -30],
                                                                             "texture": "menu_scratches", "color": [0.9, 0.88, 0.8, 0.5], "depth": 45}]}]}
                            for j, (e, r) in enumerate(SKETCHES)] +
-                          [{"name": "Back", "components": [{"type": "UIButton", "offset": [300, 230], "size": [160, 56],
+                          [{"name": "Back", "components": [{"type": "UIButton", "offset": [300, 205], "size": [160, 84],
                                                             "color": [0.3, 0.22, 0.15, 0.95], "depth": 46,
                                                             "onClick": [{"target": CP + "/Viewer/Back", "op": "TouchP"}]},
                                                            {"type": "CloseRis", "Rasledovanie": CP + "/Page", "RisunokMenu": CP + "/Viewer",
                                                             "touchSound": "page_turn", "Sound": "HUD/Case"},
                                                            {"type": "RUSENG", "thisObjectENG": CP + "/Viewer/Back/ENG", "thisObjectRU": CP + "/Viewer/Back/RU"}],
-                            "children": [{"name": "ENG", "components": [label("Back", size=(160, 56), font=24, offset=(0, 0), depth=47)]},
-                                         {"name": "RU", "active": False, "components": [label("Назад", size=(160, 56), font=24, offset=(0, 0), depth=47)]}]}]}
+                            "children": [{"name": "ENG", "components": [label("Back", size=(160, 84), font=24, offset=(0, 0), depth=47)]},
+                                         {"name": "RU", "active": False, "components": [label("Назад", size=(160, 84), font=24, offset=(0, 0), depth=47)]}]}]}
     close = {"name": "Close",
-             "components": [{"type": "UIButton", "offset": [405, -245], "size": [70, 56], "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
+             "components": [{"type": "UIButton", "offset": [398, -208], "size": [84, 84], "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
                              "onClick": [{"target": CP + "/Close", "op": "Hide"}]},
                             {"type": "ShowHide", "target": CP}],
-             "children": [{"name": "X", "components": [label("X", size=(70, 56), font=30, offset=(0, 0), depth=42, bold=True)]}]}
+             "children": [{"name": "X", "components": [label("X", size=(84, 84), font=32, offset=(0, 0), depth=42, bold=True)]}]}
     comp = {"type": "NGUIRasledovDD", "touchSound": "page_turn", "touchSound1": "button_click", "Sound": "HUD/Case",
             "Rasledovanie": CP + "/Page", "RisunokMenu": CP + "/Viewer"}
     for k in range(1, n + 1):
@@ -330,9 +330,7 @@ def case_file():
     return {"name": "Case", "_comment": "Grandfather's case file on screen (NGUIRasledovDD), opened from the tin box in the side chapel.",
             "components": [comp, {"type": "AudioSource", "spatial": False, "playOnAwake": False}],
             "children": [{"name": "Panel", "active": False,
-                          "components": [{"type": "UISprite", "size": [width, 560], "color": [0.62, 0.47, 0.3, 1], "depth": 40},
-                                         {"type": "UIButton", "_comment": "catches the taps that miss the tabs", "size": [width, 560], "depth": 40}],
-                          "children": [{"name": "Page", "children": children}, viewer, close]}]}
+                          "children": [dim(), sheet(width, 510), {"name": "Page", "children": children}, viewer, close]}]}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [

@@ -376,6 +376,17 @@ def player_setup():
                 {"type": "AudioSource", "spatial": False, "playOnAwake": False}]}
 
 
+def dim():
+    """The dark veil under a document on screen: it takes every finger that misses the document's buttons,
+    so the world, the move stick and the camera's button are not touched while it is read."""
+    return {"name": "Dim", "components": [{"type": "UISprite", "stretch": True, "color": [0, 0, 0, 0.55], "depth": 38},
+                                          {"type": "UIButton", "stretch": True, "depth": 38}]}
+
+
+def sheet(width, height, color=(0.74, 0.6, 0.42, 1)):
+    return {"name": "Sheet", "components": [{"type": "UISprite", "size": [width, height], "color": list(color), "depth": 40}]}
+
+
 def case_board(behaviour, title_en, title_ru, tabs, path="HUD/CaseBoard"):
     """An investigation board on screen: `behaviour` (NGULevel1Za, NGUILevel2Za, ...) on an always
     active carrier, so its set-up hides the tabs as the scene starts; the visible `Panel` is shown by
@@ -383,42 +394,38 @@ def case_board(behaviour, title_en, title_ru, tabs, path="HUD/CaseBoard"):
     panel = path + "/Panel"
     n = len(tabs)
     width = 900
-    step = (width - 120) / n
+    step = (width - 200) / n  # the tabs keep clear of the close button at the top right
     fields = {"ZamOK%d" % (i + 1): panel + "/ZamOK%d" % (i + 1) for i in range(n)}
-    children = [pair("Title", panel + "/Title", title_en, title_ru, size=(600, 50), font=30, offset=(0, -240), depth=42,
+    children = [pair("Title", panel + "/Title", title_en, title_ru, size=(600, 50), font=30, offset=(-40, -225), depth=42,
                      bold=True, color=(0.12, 0.1, 0.09, 1))]
     for i, (te, tr, xe, xr) in enumerate(tabs):
         k = i + 1
         x = -width / 2 + 60 + step * (i + 0.5)
         tp = panel + "/Tab%d" % k
         children.append({"name": "Tab%d" % k,
-                         "components": [{"type": "UIButton", "offset": [round(x), -165], "size": [round(step - 20), 56],
+                         "components": [{"type": "UIButton", "offset": [round(x), -150], "size": [round(step - 20), 84],
                                          "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
                                          "onClick": [{"target": path, "op": "Z%d" % k}]},
                                         {"type": "RUSENG", "thisObjectENG": tp + "/ENG", "thisObjectRU": tp + "/RU"}],
-                         "children": [{"name": "ENG", "components": [label(te, size=(step - 20, 56), font=22, offset=(0, 0), depth=42)]},
-                                      {"name": "RU", "active": False, "components": [label(tr, size=(step - 20, 56), font=22, offset=(0, 0), depth=42)]}]})
+                         "children": [{"name": "ENG", "components": [label(te, size=(step - 20, 84), font=22, offset=(0, 0), depth=42)]},
+                                      {"name": "RU", "active": False, "components": [label(tr, size=(step - 20, 84), font=22, offset=(0, 0), depth=42)]}]})
     for i, (te, tr, xe, xr) in enumerate(tabs):
         zp = panel + "/ZamOK%d" % (i + 1)
         children.append({"name": "ZamOK%d" % (i + 1), "children": [
-            pair("Text", zp + "/Text", xe, xr, size=(780, 360), font=24, offset=(0, 30), depth=42,
+            pair("Text", zp + "/Text", xe, xr, size=(780, 190), font=24, offset=(0, -5), depth=42,
                  color=(0.12, 0.1, 0.09, 1), align=0)]})
     children.append({"name": "Close",
-                     "components": [{"type": "UIButton", "offset": [405, -245], "size": [70, 56],
+                     "components": [{"type": "UIButton", "offset": [398, -208], "size": [84, 84],
                                      "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
                                      "onClick": [{"target": panel + "/Close", "op": "Hide"}]},
                                     {"type": "ShowHide", "target": panel}],
-                     "children": [{"name": "X", "components": [label("X", size=(70, 56), font=30, offset=(0, 0), depth=42, bold=True)]}]})
+                     "children": [{"name": "X", "components": [label("X", size=(84, 84), font=32, offset=(0, 0), depth=42, bold=True)]}]})
     comp = {"type": behaviour, "touchSound": "page_turn", "Sound": path}
     comp.update(fields)
     return {"name": path.split("/")[-1],
             "_comment": "The board on screen (%s): %d tabs, one shown at a time." % (behaviour, n),
             "components": [comp, {"type": "AudioSource", "spatial": False, "playOnAwake": False}],
-            "children": [{"name": "Panel", "active": False,
-                          "components": [{"type": "UISprite", "size": [width, 560], "color": [0.62, 0.47, 0.3, 1], "depth": 40},
-                                         {"type": "UIButton", "_comment": "catches the taps that miss the tabs",
-                                          "size": [width, 560], "depth": 40}],
-                          "children": children}]}
+            "children": [{"name": "Panel", "active": False, "children": [dim(), sheet(width, 510)] + children}]}
 
 
 def world_board(name, pos, yaw, path="HUD/CaseBoard", comment=None):
