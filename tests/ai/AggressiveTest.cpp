@@ -248,6 +248,25 @@ TEST_F(AggressiveTest, GoingIdleLetsItsHitClipPlayOutTheEnemyCutsIt) {
     }
 }
 
+TEST_F(AggressiveTest, AClipLessBlowSoundsAtFullVolumeTheEnemysAtItsMeleeVolume) {
+    // No melee clips: the blow's sound at once, the aggressive NPC's at full volume.
+    const char* noClips = R"("patrolMode": 0, "animations": {"meleeAttackAnim": []},
+        "sounds": {"meleeAttackSfx": ["hit_thud"]}, "soundsVolume": {"meleeAttackVolume": 0.25})";
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive" : "enemy");
+        openText(arena(aggressive ? npcAt("H", {0, 0, 0}, std::string(noClips) + R"(, "isNpc": false)")
+                                  : enemyAt("H", {0, 0, 0}, noClips), false));
+        frames(2);
+        auto& s = comp<AudioSource>("H");
+        s.volume = 1;
+        place("Player", {0, 0, -1});  // behind it, within reach
+        frames(1);
+        if (aggressive) npc("H").GoMelee(); else enemy("H").GoMelee();
+        ASSERT_GT(s.oneShotCount(), 0);
+        EXPECT_NEAR(s.oneShotVolume(), aggressive ? 1.0f : 0.25f, 1e-4f);
+    }
+}
+
 TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
     openText(R"({"scene": "Test", "objects": [{"name": "Lone", "components": [{"type": "AdvancedAiNpcAggressive"}]}]})");
     frames(3);
