@@ -7,6 +7,8 @@
 //   making_frames            how many timed frames made objects or components by design (a shot
 //                            when the pool has none free, a figure shown for the first time, a
 //                            spider from a click); their allocations are in the first figure only
+//   bullet_allocs_per_steady_frame  the physics library's own allocations (its allocator, not
+//                            operator new) in the steady frames
 // NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame; NR_ALLOC_TRACE=steady
 // only those of the frames that made nothing.
 //
@@ -35,6 +37,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -62,6 +66,23 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// Bullet allocates through its own allocator (its bodies, shapes, broadphase nodes, pair arrays):
+// counted apart, so that the physics library's share is seen too.
+static std::atomic<long long> gBulletAllocs{0};
+static void* bulletAlloc(size_t n) {
+    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace && !gInTrace) {
+        gInTrace = true;
+        void* frames[24];
+        int depth = backtrace(frames, 24);
+        dprintf(gTraceFd, "-- allocation of %zu bytes by Bullet in a timed frame:\n", n);
+        backtrace_symbols_fd(frames, depth, gTraceFd);
+        gInTrace = false;
+    }
+    return std::malloc(n ? n : 1);
+}
+static void bulletFree(void* p) { std::free(p); }
 
 namespace {
 
@@ -111,6 +132,7 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
         return;
     }
     long long frames = 0, allocs = 0, steadyFrames = 0, steadyAllocs = 0, making = 0, reopened = 0;
+    long long steadyBullet = 0;
     const char* traceMode = std::getenv("NR_ALLOC_TRACE");
     const bool trace = traceMode != nullptr;
     const bool steadyOnly = trace && std::string_view(traceMode) == "steady";
@@ -118,6 +140,7 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
     gTraceFd = scratch ? fileno(scratch) : 2;
     for (auto _ : st) {
         long long before = gAllocs.load(std::memory_order_relaxed);
+        long long bulletBefore = gBulletAllocs.load(std::memory_order_relaxed);
         unsigned long long madeBefore = nr::Object::madeCount();
         gTrace = trace;
         r.frame();
@@ -149,6 +172,7 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
             } else {
                 ++steadyFrames;
                 steadyAllocs += n;
+                steadyBullet += gBulletAllocs.load(std::memory_order_relaxed) - bulletBefore;
             }
             continue;
         }
@@ -166,6 +190,7 @@ void runScene(benchmark::State& st, const std::string& scene, bool walking) {
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
     st.counters["allocs_per_steady_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
     st.counters["making_frames"] = double(making);
+    st.counters["bullet_allocs_per_steady_frame"] = steadyFrames ? double(steadyBullet) / double(steadyFrames) : 0.0;
     st.counters["reopened"] = double(reopened);
     st.counters["objects"] = r.engine && r.engine->scene() ? double(r.engine->scene()->objectCount()) : 0.0;
     r.engine.reset();
@@ -181,6 +206,7 @@ bool hasPlayer(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(bulletAlloc, bulletFree);
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dataDir() + "/scenes"))
         if (e.path().extension() == ".json") files.push_back(e.path());
