@@ -167,7 +167,13 @@ story = [
                     {"type": "Sparks05", "Vrema": 1.5, "OBJFalse": "Story/GlassWall", "Vrema1": 0.3,
                      "OBJTrue": "HUD/Messages/Clock"}],
      "children": [box("Hands", (-2.6, 1.72, 26.14), (0.02, 0.16, 0.01), (0.05, 0.05, 0.05, 1), collider=False, layer=None,
-                      rotation=[0, 0, 40])]},
+                      rotation=[0, 0, 40]),
+                  {"name": "Dim", "_comment": "The mirrors dim: Max's reflections are gone from them.",
+                   "components": [{"type": "Sparks05", "Vrema": 1.5, "OBJFalse": "Reflections", "Vrema1": 2.5,
+                                   "OBJTrue": "AI/Hunter"}]},
+                  {"name": "Turn", "_comment": "The servant, its glass empty, turns from it to Max himself.",
+                   "components": [{"type": "Sparks05", "Vrema": 2.5, "OBJFalse": "AI/Servant", "Vrema1": 2.6,
+                                   "OBJTrue": "HUD/Messages/Turn"}]}]},
     {"name": "GlassWall", "position": [0, 1.6, 37.0], "layer": "Walls",
      "_comment": "A wall of glass across the round room before Alice, that the clock's striking takes away.",
      "components": [mesh("Cube", (0.6, 0.66, 0.78, 1), emission=(0.05, 0.06, 0.09, 1)), {"type": "BoxCollider"}],
@@ -198,7 +204,11 @@ story = [
 
 ai = {"name": "AI", "active": False,
       "_comment": "The woman's servant, let loose in the gallery by the key: a chaser that walks at the player within 10 m.",
-      "children": [{"prefab": "monsters_chaser", "name": "Servant", "position": [0, 0, 26], "rotation": [0, 180, 0]}]}
+      "children": [{"prefab": "monsters_chaser", "name": "Servant", "position": [0, 0, 26], "rotation": [0, 180, 0]},
+                   {"prefab": "monsters_chaser", "name": "Hunter", "position": [0.8, 0, 26.2], "rotation": [0, 180, 0],
+                    "active": False,
+                    "_comment": "The same servant once the clock has struck and the reflections are gone: shown as it "
+                                "starts, it takes Max himself for its target."}]}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
@@ -206,6 +216,8 @@ messages = {"name": "Messages", "children": [
             seconds=22, active=True),
     message("Glass", M + "Glass", "She is inside the glass. / I cannot reach her.", "Она внутри стекла. / Мне до неё не дотянуться.",
             seconds=6),
+    message("Turn", M + "Turn", "Something in the gallery has stopped striking the glass.",
+            "В галерее что-то перестало бить по стеклу.", seconds=6),
     message("Clock", M + "Clock", "The clock strikes. / Somewhere, glass gives way.", "Часы бьют. / Где-то поддаётся стекло.",
             seconds=6),
     message("ChamberLocked", M + "ChamberLocked", "Locked. A child's lock: the key must be in the nursery.",
