@@ -211,28 +211,14 @@ story = [
                   for i, (x, z) in enumerate([(-10, 32.7), (-4, 32.7), (7, 32.7), (10, 29.4)])]},
 ]
 
-# the hound: navigation, its sensing volume, its bite
-hound = {"name": "Hound", "position": [10, 0, 26], "layer": "Enemy",
-         "_comment": "The hound (Infernal_Dog_AI): patrols the corridor and the reception, chases what its 6 m volume senses; "
-                     "its jaws take half the player's health.",
-         "components": [{"type": "NavMeshAgent", "stoppingDistance": 0.5, "acceleration": 40, "radius": 0.35},
-                        {"type": "SphereCollider", "isTrigger": True, "radius": 6},
-                        {"type": "Animator", "controller": "monsters_Hound"},
-                        {"type": "Infernal_Dog_AI", "patrolWayPoints": ["Story/AfterCall/Way1", "Story/AfterCall/Way2", "Story/AfterCall/Way3"],
-                         "patrolSpeed": 2.2, "chaseSpeed": 4.2},
-                        {"type": "AudioSource", "clip": "hound_bark", "playOnAwake": False, "minDistance": 2, "maxDistance": 25}],
-         "children": [
-             {"name": "Model", "children": [
-                 box("Body", (0, 0.55, 0), (0.5, 0.55, 1.2), (0.08, 0.07, 0.07, 1), collider=False, layer=None),
-                 {"name": "Head", "position": [0, 0.85, 0.7], "children": [
-                     box("Skull", (0, 0, 0), (0.35, 0.32, 0.45), (0.08, 0.07, 0.07, 1), collider=False, layer=None),
-                     box("EyeL", (-0.09, 0.07, 0.23), (0.05, 0.05, 0.02), (1, 0.15, 0.05, 1), collider=False, layer=None, emission=(1, 0.15, 0.05, 1)),
-                     box("EyeR", (0.09, 0.07, 0.23), (0.05, 0.05, 0.02), (1, 0.15, 0.05, 1), collider=False, layer=None, emission=(1, 0.15, 0.05, 1))]}]},
-             {"name": "Jaws", "position": [0, 0.8, 2.2], "layer": "Ignore Raycast",
-              "_comment": "the lunge: the hound bites from its attack distance, so its reach is long",
-              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.6, 4.4]},
-                             {"type": "TriggerBinding", "onEnter": [{"target": "/Player", "op": "Damage", "arg": 0.5},
-                                                                    {"target": "Story/AfterCall/Hound", "op": "playSound"}]}]}]}
+# the hound: the monster hall's hound, on the ward's corridor and the reception
+hound = {"prefab": "monsters_hound", "name": "Hound", "position": [10, 0, 26],
+         "_comment": "The hound (Infernal_Dog_AI): patrols the corridor and the reception, chases what its volume senses; "
+                     "each bite takes half the player's health while he stands in its jaws.",
+         "overrides": {".": {"Infernal_Dog_AI": {"patrolWayPoints": ["Story/AfterCall/Way1", "Story/AfterCall/Way2",
+                                                                     "Story/AfterCall/Way3"],
+                                                 "patrolSpeed": 2.2, "chaseSpeed": 4.2}},
+                       "Jaws": {"HoundJaws": {"damage": 0.5}}}}
 story[[o.get("name") for o in story].index("AfterCall")]["children"] = [
     hound, {"name": "Way1", "position": [-10, 0, 26]}, {"name": "Way2", "position": [10, 0, 26]},
     {"name": "Way3", "position": [0, 0, 19]}]
