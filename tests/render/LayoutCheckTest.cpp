@@ -89,6 +89,7 @@ const std::vector<Moment>& moments() {
         {"level4_film", "Level4", {{"CON", 1}, {"Level", 5}}, 3, {}},
         {"level4_captions", "Level4", {{"CON", 1}, {"Level", 5}}, 22.8f, {"+HUD/Messages/Note5Read"}},
         // the first act's documents and controls: Grandfather's camera, Orlov's e-mail, the night chart, the case file
+        {"level1_board", "Level1", {{"CON", 1}, {"Level", 2}}, 12.5f, {"+HUD/CaseBoard/Panel", "HUD/CaseBoard.Z2"}},
         {"level2_oldcam", "Level2", {{"CON", 1}, {"Level", 3}}, 16.5f, {"+HUD/OldCam"}},
         {"level3_email", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {"+HUD/Email"}},
         {"level3_chart", "Level3", {{"CON", 1}, {"Level", 4}}, 12.5f, {"+HUD/Chart/Panel", "HUD/Chart.Z1"}},

@@ -339,57 +339,26 @@ films = [
 
 # ---------------------------------------------------------------------------------------------
 # The interface.
-def tab_button(n, path, eng, ru, x):
-    return {"name": "Tab%d" % n,
-            "components": [{"type": "UIButton", "offset": [x, -165], "size": [230, 56], "color": [0.3, 0.22, 0.15, 0.9],
-                            "depth": 41, "onClick": [{"target": "HUD/CaseBoard", "op": "Z%d" % n}]},
-                           {"type": "RUSENG", "thisObjectENG": path + "/ENG", "thisObjectRU": path + "/RU"}],
-            "children": [{"name": "ENG", "components": [label(eng, size=(230, 56), font=22, offset=(0, 0), depth=42)]},
-                         {"name": "RU", "active": False, "components": [label(ru, size=(230, 56), font=22, offset=(0, 0), depth=42)]}]}
-
-
-def tab_panel(n, eng, ru):
-    p = "HUD/CaseBoard/Panel/ZamOK%d" % n
-    return {"name": "ZamOK%d" % n, "children": [
-        pair("Text", p + "/Text", eng, ru, size=(780, 360), font=24, offset=(0, 30), depth=42,
-             color=(0.12, 0.1, 0.09, 1), align=0)]}
-
-
-PANEL = "HUD/CaseBoard/Panel"
-case_board = {"name": "CaseBoard",
-              "_comment": "Pavel's investigation board on screen (NGULevel1Za): three tabs, one shown at a time.",
-              "components": [{"type": "NGULevel1Za", "ZamOK1": PANEL + "/ZamOK1", "ZamOK2": PANEL + "/ZamOK2",
-                              "ZamOK3": PANEL + "/ZamOK3", "touchSound": "page_turn", "Sound": "HUD/CaseBoard"},
-                             {"type": "AudioSource", "spatial": False, "playOnAwake": False}],
-              "children": [{"name": "Panel", "active": False,
-                            "components": [{"type": "UISprite", "size": [900, 560], "color": [0.62, 0.47, 0.3, 1], "depth": 40},
-                                           {"type": "UIButton", "_comment": "catches the taps that miss the tabs", "size": [900, 560], "depth": 40}],
-                            "children": [
-                                pair("Title", PANEL + "/Title", "Pavel's board", "Доска Павла", size=(600, 50), font=30,
-                                     offset=(0, -240), depth=42, bold=True, color=(0.12, 0.1, 0.09, 1)),
-                                tab_button(1, PANEL + "/Tab1", "The missing", "Пропавшие", -260),
-                                tab_button(2, PANEL + "/Tab2", "The lodge", "Сторожка", 0),
-                                tab_button(3, PANEL + "/Tab3", "Alice", "Алиса", 260),
-                                tab_panel(1, "Vereskovaya Street, 1961 to 1994: five people gone, every one in October.\n"
-                                             "No bodies. No witnesses.\nEach time, bare footprints in the frost that end in this yard.",
-                                          "Вересковая улица, 1961–1994: пропали пятеро, и все в октябре.\n"
-                                          "Ни тел, ни свидетелей.\nКаждый раз — босые следы на инее, и обрываются они в этом дворе."),
-                                tab_panel(2, "The back door stays locked; the spare key is where we draw the water.\n"
-                                             "The chapel stays shut. Whatever stands in it, do not film it from close by.\n"
-                                             "The lamps must burn all night.",
-                                          "Задняя дверь всегда заперта; запасной ключ там, где мы берём воду.\n"
-                                          "Часовня закрыта. Что бы в ней ни стояло, не снимай это вблизи.\n"
-                                          "Лампы должны гореть всю ночь."),
-                                tab_panel(3, "A new photograph, pinned over the old ones: Alice, at this gate.\n"
-                                             "On the back, in her hand: \"October 5th. He asked me to come. I will.\"",
-                                          "Новая фотография поверх старых: Алиса у этих ворот.\n"
-                                          "На обороте её рукой: «5 октября. Он позвал меня. Я приду»."),
-                                {"name": "Close",
-                                 "components": [{"type": "UIButton", "offset": [405, -245], "size": [70, 56],
-                                                 "color": [0.3, 0.22, 0.15, 0.9], "depth": 41,
-                                                 "onClick": [{"target": PANEL + "/Close", "op": "Hide"}]},
-                                                {"type": "ShowHide", "target": PANEL}],
-                                 "children": [{"name": "X", "components": [label("X", size=(70, 56), font=30, offset=(0, 0), depth=42, bold=True)]}]}]}]}
+board = case_board("NGULevel1Za", "Pavel's board", "Доска Павла", [
+    ("The missing", "Пропавшие",
+     "Vereskovaya Street, 1961 to 1994: five people gone, every one in October.\n"
+     "No bodies. No witnesses.\nEach time, bare footprints in the frost that end in this yard.",
+     "Вересковая улица, 1961–1994: пропали пятеро, и все в октябре.\n"
+     "Ни тел, ни свидетелей.\nКаждый раз — босые следы на инее, и обрываются они в этом дворе."),
+    ("The lodge", "Сторожка",
+     "The back door stays locked; the spare key is where we draw the water.\n"
+     "The chapel stays shut. Whatever stands in it, do not film it from close by.\n"
+     "The lamps must burn all night.",
+     "Задняя дверь всегда заперта; запасной ключ там, где мы берём воду.\n"
+     "Часовня закрыта. Что бы в ней ни стояло, не снимай это вблизи.\n"
+     "Лампы должны гореть всю ночь."),
+    ("Alice", "Алиса",
+     "A new photograph, pinned over the old ones: Alice, at this gate.\n"
+     "On the back, in her hand: \"October 5th. He asked me to come. I will.\"",
+     "Новая фотография поверх старых: Алиса у этих ворот.\n"
+     "На обороте её рукой: «5 октября. Он позвал меня. Я приду»."),
+])
+board["_comment"] = "Pavel's investigation board on screen (NGULevel1Za): three tabs, one shown at a time."
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
@@ -437,7 +406,7 @@ hud = {"name": "HUD", "layer": "UI",
            captions, messages,
            pair("Task", "HUD/Task", "Task: find out where the footprints lead", "Задача: узнать, куда ведут следы",
                 active=False, size=(520, 34), font=20, offset=(300, 88), anchor=(0, 0), align=0, depth=22),
-           case_board,
+           board,
            {"prefab": "notebook",
             "overrides": {"Book/ExitPanel/Yes": {"ShowHide": {"target": "/NotebookExit"}},
                           "Book/Notes/Text/ENG": {"UILabel": {"text":

@@ -489,9 +489,11 @@ def block_nav(objects):
 def hunter(name, pos, yaw, way, points, comment=None, speed=4.0, patrol=1.5, extra=None, prefab="ai_enemy"):
     """An NPC AI enemy (the `ai_enemy` prefab, or `prefab`) walking a circuit of waypoints: a group object `way`
     with one child a point, walked in order. Returns [the waypoint group, the enemy]."""
+    # Closed doors (their panels are "Interactable") hide the player as walls do.
     fields = {"patrolMode": 2, "waypointsGroup": way,
               "navigationRanges": {"chasingSpeed": speed, "patrolSpeed": patrol},
-              "generalParameters": {"canHear": True}}
+              "generalParameters": {"canHear": True},
+              "layers": {"viewObstructionLayer": ["Walls", "Interactable"]}}
     if extra:
         for k, v in extra.items():
             if isinstance(v, dict):
