@@ -86,6 +86,16 @@ TEST(Level10Shots, TheHandMirrorOnTape) {
     EXPECT_LT(countPixels(eye, Box{560, 380, 240, 130}, glint), 5) << "nothing on the sacks to the eye";
 }
 
+// "Level11", in Russian: Alice before the great mirror, seen through the wall of glass that keeps Max from her.
+TEST(Level11Shots, AliceBehindTheGlass) {
+    Image img = shoot("level11_glass", 16.3, "prefs set-int NewLeng 1\nstart Level11\nadvance 15\nmove Player 0 0 31.5\n"
+                                             "call Player SetYaw 0\nadvance 1.5\nexpect active Story/GlassWall yes\n");
+    ASSERT_FALSE(img.empty());
+    auto cold = [](int r, int g, int b) { return b > 150 && b > r + 30; };
+    EXPECT_GT(countPixels(img, Box{550, 190, 180, 180}, cold), 2500) << "the great mirror's glow, through the glass";
+    EXPECT_GT(countPixels(img, Box{615, 290, 50, 80}, dark), 800) << "Alice's dark shape before it";
+}
+
 // Grain: the mean brightness step between neighbouring pixels (a clean dark picture has little).
 double grain(const Image& img) {
     double sum = 0;
