@@ -366,7 +366,7 @@ Sequence AdvancedAiDefender::RangedDelay() {
         s.impactSfx = sounds.projectileImpactSfx;
         pro = ai::fireProjectile(object(), s);
         if (ra.projectileFxPrefab && !fx)
-            fx = instantiateKept(object().scene(), *ra.projectileFxPrefab.get(), s.origin->position(), s.origin->rotation());
+            fx = instantiateKept(object().scene(), ra.projectileFxPrefab, s.origin->position(), s.origin->rotation());
     }
     co_await wait(ra.rangedAttackInterval);
     rangedAttacksSwitch = true;

@@ -141,7 +141,7 @@ Object* spawnHitEffect(Object& self, const TemplateRef& fx, const NavMeshAgent* 
     RaycastHit hit;
     if (!groundBelow(self.position(), hit)) return nullptr;
     float half = nav ? nav->height * 0.5f : 1.0f;
-    return instantiateKept(self.scene(), *fx.get(), hit.point + Vec3{0, half, 0}, self.rotation());
+    return instantiateKept(self.scene(), fx, hit.point + Vec3{0, half, 0}, self.rotation());
 }
 
 Object* spawnBloodDecal(Object& self, const TemplateRef& decal) {
@@ -208,7 +208,7 @@ Object* spawnRagdoll(Object& self, const TemplateRef& ragdoll, const AnimationCl
 // [SECTION] projectiles --------------------------------------------------------------------------
 Object* fireProjectile(Object& shooter, const Shot& s) {
     if (!s.prefab || !s.origin) return nullptr;
-    Object* pro = instantiateKept(shooter.scene(), *s.prefab.get(), s.origin->position(), s.origin->rotation());
+    Object* pro = instantiateKept(shooter.scene(), s.prefab, s.origin->position(), s.origin->rotation());
     if (!pro) return nullptr;
     auto* p = pro->get<Projectile>();
     if (!p) p = pro->add<Projectile>();

@@ -26,7 +26,7 @@ void ExampleShoot::update() {
 void ExampleShoot::Shoot() {
     if (!need(bulletPrefab)) return;
     Object& self = object();
-    Object* pro = instantiateKept(self.scene(), *bulletPrefab.get(), self.position(), self.rotation());
+    Object* pro = instantiateKept(self.scene(), bulletPrefab, self.position(), self.rotation());
     if (!pro) return;
     auto* proj = pro->get<Projectile>();
     if (!proj) proj = pro->add<Projectile>();

@@ -661,7 +661,7 @@ Sequence Hunter<K, R>::RangedDelay() {
         pro = ai::fireProjectile(object(), s);
         if (ra.projectileFxPrefab && !fx) {
             Object* o = s.origin;
-            fx = instantiateKept(object().scene(), *ra.projectileFxPrefab.get(), o->position(), o->rotation());
+            fx = instantiateKept(object().scene(), ra.projectileFxPrefab, o->position(), o->rotation());
         }
     }
     co_await wait(ra.rangedAttackInterval);

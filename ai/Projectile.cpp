@@ -137,7 +137,7 @@ void Projectile::onCollisionEnter(const Collision& c) {
         destroySwitch = true;
     } else {
         impactFxSwitch = true;
-        impact = instantiateKept(object().scene(), *projectileImpactFx.get(), at, Quat::identity());
+        impact = instantiateKept(object().scene(), projectileImpactFx, at, Quat::identity());
     }
 }
 

@@ -161,7 +161,7 @@ void SpiderMove::CreateSilk() {
     _oldPositionY = _silkStringStartPosition.y;  // each descent counts its own progress
     _timeOut = 0;
     // Threads come and go with every descent: kept ones are used again (engine/scene/Pool.h).
-    Object* thread = instantiateKept(self.scene(), *SilkStringModel.get(), _silkStringStartPosition, Quat::identity());
+    Object* thread = instantiateKept(self.scene(), SilkStringModel, _silkStringStartPosition, Quat::identity());
     if (!thread) return;
     thread->setName("SilkString");
     thread->setLocalScale({0.02f, 0.01f, 0.02f});

@@ -79,6 +79,7 @@ private:
 class AssetRefBase {
 public:
     const Asset* asset() const { return p_.get(); }
+    const std::shared_ptr<const Asset>& shared() const { return p_; }
     const std::string& name() const { static const std::string none; return p_ ? p_->name : none; }
     void set(std::shared_ptr<const Asset> a) { p_ = std::move(a); }
     bool isAssigned() const { return bool(p_); }

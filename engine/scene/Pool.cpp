@@ -13,6 +13,7 @@ struct Kept {
     ObjectRef object;
     const void* kind;
     bool out;  // in use (shown), not free
+    std::shared_ptr<const void> holds;  // the template, alive while copies of it are kept
 };
 struct Pool {
     std::vector<Kept> kept;
@@ -61,13 +62,17 @@ void keep(Object& o, const void* kind) {
         k->out = true;
         return;
     }
-    pool.kept.push_back({&o, kind, true});
+    pool.kept.push_back({&o, kind, true, {}});
 }
 
-Object* instantiateKept(Scene& scene, const Prefab& templ, Vec3 position, Quat rotation) {
-    if (Object* o = takeKept(scene, &templ, position, rotation)) return o;
-    Object* o = scene.instantiate(templ, position, rotation);
-    if (o) keep(*o, &templ);
+Object* instantiateKept(Scene& scene, const AssetRef<Prefab>& templ, Vec3 position, Quat rotation) {
+    const Prefab* t = templ.get();
+    if (!t) return nullptr;
+    if (Object* o = takeKept(scene, t, position, rotation)) return o;
+    Object* o = scene.instantiate(*t, position, rotation);
+    if (!o) return nullptr;
+    keep(*o, t);
+    if (Kept* k = keptOf(scene.local<Pool>(), *o)) k->holds = templ.shared();
     return o;
 }
 

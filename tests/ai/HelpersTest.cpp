@@ -187,7 +187,7 @@ TEST_F(AiTest, AKeptShotEffectAndDecalStartAfreshWhenUsedAgain) {
     EXPECT_FALSE(secondUse);
 
     // The effect, shown again, loops and bursts as its template says; the decal lives its new time.
-    Object* again = instantiateKept(s, *first.impactFx.get(), {0, 1, 0}, Quat::identity());
+    Object* again = instantiateKept(s, first.impactFx, {0, 1, 0}, Quat::identity());
     ASSERT_EQ(again, fxObject);
     auto* ps = again->get<ParticleSystem>();
     EXPECT_TRUE(ps->loop);
@@ -202,6 +202,27 @@ TEST_F(AiTest, AKeptShotEffectAndDecalStartAfreshWhenUsedAgain) {
     EXPECT_TRUE(d->activeSelf());
     seconds(0.4f);
     EXPECT_FALSE(d->activeSelf());
+}
+
+// A kept copy belongs to its template for as long as it is kept: a template that left the asset
+// cache is not mistaken for another loaded after it (at the same address).
+TEST_F(AiTest, AKeptCopyIsNeverHandedOutForAnotherTemplate) {
+    Scene& s = openText(range(""));
+    Object* first = nullptr;
+    {
+        auto shot = asset<Prefab>("ai_projectile");
+        ASSERT_TRUE(shot);
+        first = instantiateKept(s, shot, {0, 1, 0}, Quat::identity());
+        ASSERT_NE(first, nullptr);
+        putAway(*first);
+    }
+    Assets::get().clearCache();
+    auto flash = asset<Prefab>("ai_muzzle_flash");
+    ASSERT_TRUE(flash);
+    Object* second = instantiateKept(s, flash, {0, 1, 0}, Quat::identity());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->get<ParticleSystem>(), nullptr) << "a copy of the flash, not the kept shot";
 }
 
 // A ranged enemy facing a player who stands on a motor-moved capsule hits it.
