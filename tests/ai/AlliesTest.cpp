@@ -140,9 +140,17 @@ TEST_F(AlliesTest, AStayingCompanionKeepsItsPlaceWhileAnEnemyStrikesIt) {
     seconds(2);
     EXPECT_TRUE(mate.followSwitch);
     EXPECT_LT(distance(obj("Mate").position(), at), 0.3f);
-    // It dies of the blows, and the enemy stands down from a dead opponent.
-    seconds(15);
-    EXPECT_TRUE(mate.isDead);
+    // It dies of the blows, and the enemy stands down from a dead opponent. A dead companion's
+    // object goes with its body, so it is looked up afresh rather than read through `mate`.
+    bool dead = false;
+    for (t = 0; t < 15 && !dead; t += kDt) {
+        Object* o = engine->scene()->find("Mate");
+        auto* c = o ? o->get<AdvancedAiCompanion>() : nullptr;
+        dead = !c || c->isDead;
+        if (!dead) frames(1);
+    }
+    EXPECT_TRUE(dead);
+    seconds(15 - t);
     EXPECT_FALSE(brute.goCompanion);
 }
 

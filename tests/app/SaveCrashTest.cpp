@@ -37,8 +37,14 @@ int rounds(int smoke) {
 bool haveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
 pid_t spawn(const std::vector<std::string>& argv) {
+    // LeakSanitizer cannot work under ptrace: a sanitized game that strace traces checks no leaks
+    // (it would end in LeakSanitizer's fatal error instead of its own exit status).
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    asan += (asan.empty() ? "" : ":") + std::string("detect_leaks=0");
+    const bool traced = !argv.empty() && argv[0] == "strace";
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (traced) ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
