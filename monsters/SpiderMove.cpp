@@ -50,6 +50,10 @@ void SpiderMove::tune(const char* clip) {
 
 // [SECTION] hooks ---------------------------------------------------------------------------------
 
+// A nest makes its spiders hidden, long before their first frame: the probes' list gets its
+// room then, not in the frame the spider comes out.
+void SpiderMove::awake() { near_.reserve(32); }
+
 void SpiderMove::onStart() {
     Random& r = random();
     _size = r.range(MinSize, MaxSize);

@@ -26,6 +26,7 @@ public:
     AssetRef<Prefab> SilkStringModel;  // 2 units long along its vertical axis at scale 1
     int SpiderChoice = 100;
 
+    void awake() override;
     void onStart() override;
     void update() override;
     void fixedUpdate() override;

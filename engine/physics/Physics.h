@@ -261,6 +261,8 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
                  uint32_t mask = kDefaultLayers) const;
     int gathered() const { return int(bodies_.size()); }
+    // Room for that many bodies now (an owner made ahead of its first frame, a hidden spider).
+    void reserve(size_t bodies) { bodies_.reserve(bodies); }
 
 private:
     bool answers(Vec3 origin, Vec3 end, uint32_t mask) const;
