@@ -35,13 +35,14 @@ const std::map<std::string, std::string> kByDesign = {
                   "artefacts, anomalies and zombies: nothing in this story's levels is detected, and a phone has no such keys"},
     {"Projectile", "added at run time to each shot by the AI that fires it (the ai_projectile template carries none); "
                    "the shooters are placed, e.g. Level4's keeper"},
+    {"CameraOFF", "a designer's one-shot fade to black; every moment of this story that goes dark (level ends, death "
+                  "exits, finales, films, scares) darkens through its own sequence, so a CameraOFF beside one would fade twice"},
     {"LoadLevelLite", "ends a lite edition's story early (it darkens, then its load opens the \"Lite\" notice that the "
                       "whole story is in the full game); this build is the whole game, so no scene of it ends there"},
 };
 
 // Built and still waiting for a story or menu scene that places them. This list is meant to shrink to nothing.
 const std::set<std::string> kNotYetPlaced = {
-    "CameraOFF",
 };
 
 json readJson(const fs::path& p) {
