@@ -60,7 +60,11 @@ public:
     }
     int freeCount() const { return int(free_.size()); }
 
-    void sceneClosing(Scene&) override { free_.clear(); }
+    void sceneClosing(Scene&) override {
+        free_.clear();
+        held_ = false;
+    }
+    bool held_ = false;  // the game is paused: every sound holds (pitch 0 holds a voice where it is)
     void sceneOpened(Scene&) override { audioMix().load(Engine::current().prefs()); }
 
     void advance(float) override {
@@ -72,6 +76,7 @@ public:
             if (AudioSource* s = sources_[i]) s->advanceAudio(dt);
         for (auto& f : free_) {
             SoundSettings s = f->settings;
+            if (held_) s.pitch = 0;
             s.volume *= audioMix().gain(AudioMix::Group::Effects);
             f->playback.advance(dt, s);
             f->playback.sync(s, f->position, {});
@@ -132,6 +137,15 @@ void playClipAtPoint(const AssetRef<AudioClip>& clip, Vec3 position, float volum
     if (AudioSystem* s = audioSystem()) s->playAtPoint(clip.shared(), position, volume);
 }
 
+void holdGameSounds(bool hold) {
+    if (AudioSystem* s = audioSystem()) s->held_ = hold;
+}
+
+bool gameSoundsHeld() {
+    AudioSystem* s = audioSystem();
+    return s && s->held_;
+}
+
 int freeSoundCount() {
     AudioSystem* s = audioSystem();
     return s ? s->freeCount() : 0;
@@ -181,7 +195,8 @@ float AudioSource::audibleVolume(Vec3 listener) const {
 }
 
 void AudioSource::advanceAudio(float dt) {
-    const SoundSettings s = settings();
+    SoundSettings s = settings();
+    if (gameSoundsHeld()) s.pitch = 0;
     const Vec3 pos = object().position();
     const Vec3 vel = havePosition_ && dt > 0 ? (pos - lastPosition_) / dt : Vec3{};
     lastPosition_ = pos;

@@ -2,8 +2,8 @@
 // Audio components. An AudioSource plays a current clip (from its start, optionally looping) and
 // any number of one-shots laid over it; it is "playing" while either has time left. An
 // AudioListener (usually on the player's camera) is where the world is heard from. The audio
-// system advances every source in frame step 7 by the frame's unscaled time (sound runs on while
-// the game is paused by a zero time scale, as it does on the device) and feeds OpenAL.
+// system advances every source in frame step 7 by the frame's unscaled time (a zero time scale alone
+// does not stop sound) and feeds OpenAL. Only a pause of the game holds it (holdGameSounds).
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -97,6 +97,10 @@ protected:
 // A sound at a point that belongs to no object: it plays to its end even if whatever caused it
 // is destroyed, and stops when the scene closes. Heard with the default 3D settings.
 void playClipAtPoint(const AssetRef<AudioClip>& clip, Vec3 position, float volume = 1);
+// While the game is paused (the pause menu; the app in the background, which opens it) every sound
+// holds where it is and goes on from there when the game resumes. A new scene starts unheld.
+void holdGameSounds(bool hold);
+bool gameSoundsHeld();
 // How many such sounds are still playing (tests and the inspector).
 int freeSoundCount();
 

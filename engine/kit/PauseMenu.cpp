@@ -1,5 +1,7 @@
 #include "engine/kit/PauseMenu.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/kit/EventHub.h"
@@ -27,6 +29,7 @@ void PauseMenu::Pause() {
     float& scale = engine().time().timeScale;
     resumeScale_ = scale > 0 ? scale : 1;
     scale = 0;
+    holdGameSounds(true);
     if (Object* p = findPlayer(object().scene()))
         if (auto* run = p->get<RunActivity>()) run->stop();
     closeSubPanels();
@@ -37,6 +40,7 @@ void PauseMenu::Resume() {
     if (!paused_) return;
     paused_ = false;
     engine().time().timeScale = resumeScale_;
+    holdGameSounds(false);
     closeSubPanels();
     if (Object* p = panel.get()) p->setActive(false);
 }
