@@ -267,6 +267,73 @@ TEST_F(AggressiveTest, AClipLessBlowSoundsAtFullVolumeTheEnemysAtItsMeleeVolume)
     }
 }
 
+TEST_F(AggressiveTest, GoingIdleMidJumpHoldsTheAggressiveNpcOnTheLinkTheEnemyLands) {
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive" : "enemy");
+        // Two floors with a 3-unit gap and a jump link across; the player far outside every trigger.
+        std::string who = aggressive ? npcAt("H", {-5, 0, 0}, R"("patrolMode": 0, "isNpc": false)")
+                                     : enemyAt("H", {-5, 0, 0}, R"("patrolMode": 0)");
+        openText(R"({"scene": "Test", "objects": [
+          {"name": "West", "position": [-5.5, -0.1, 0], "components": [{"type": "BoxCollider", "size": [9, 0.2, 6]}, {"type": "NavMeshSource"}]},
+          {"name": "East", "position": [5.5, -0.1, 0], "components": [{"type": "BoxCollider", "size": [9, 0.2, 6]}, {"type": "NavMeshSource"}]},
+          {"name": "Jump", "components": [{"type": "OffMeshLink", "startPoint": [-1.5, 0, 0], "endPoint": [1.5, 0, 0], "radius": 0.6}]},
+          {"name": "Player", "tag": "Player", "layer": "Player", "position": [0, 0, 60],
+           "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}]},
+          )" + who + "]}");
+        frames(2);
+        NavMeshAgent& agent = comp<NavMeshAgent>("H");
+        ASSERT_TRUE(agent.setDestination({6, 0, 0}));
+        agent.resume();
+        for (int i = 0; i < 600 && !agent.isOnOffMeshLink(); ++i) frames(1);
+        ASSERT_TRUE(agent.isOnOffMeshLink());
+        frames(3);  // well onto the link, short of its far end
+        ASSERT_TRUE(agent.isOnOffMeshLink());
+        if (aggressive) {
+            npc("H").isIdle = false;
+            npc("H").GoIdle();
+        } else {
+            enemy("H").isIdle = false;
+            enemy("H").GoIdle();
+        }
+        EXPECT_EQ(agent.isStopped(), aggressive);
+        Vec3 there = obj("H").position();
+        seconds(2);  // the crossing takes about 1.5 s at the jump speed
+        EXPECT_EQ(agent.isOnOffMeshLink(), aggressive);
+        if (aggressive) EXPECT_LT(distance(obj("H").position(), there), 0.01f);
+        else EXPECT_GT(obj("H").position().x, 1.4f);  // landed on the far floor
+    }
+}
+
+TEST_F(AggressiveTest, AShotDropsAQueuedChaseClipForTheAggressiveNpcTheEnemyKeepsIt) {
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive" : "enemy");
+        // Outside the player's reach and sight (the player is 35 units away), so only the shot runs.
+        openText(arena(aggressive ? npcAt("H", {10, 0, 10}, R"("patrolMode": 0, "isNpc": false)")
+                                  : enemyAt("H", {10, 0, 10}, R"("patrolMode": 0)"), false));
+        frames(2);
+        Animation* a = ai::modelPlayer(ObjectRef(&obj("H/Model")));
+        ASSERT_NE(a, nullptr);
+        const auto& m = aggressive ? npc("H").animations.chasingAnim : enemy("H").animations.chasingAnim;
+        const ClipRef& shot = aggressive ? npc("H").animations.rangedAttackAnim : enemy("H").animations.rangedAttackAnim;
+        ASSERT_EQ(m.size(), 1u);
+        ASSERT_TRUE(shot);
+        // The chase clip waits behind the idle clip: chosen, not playing.
+        ASSERT_TRUE(a->crossFadeQueued(m[0]->clipName(), 0.1f));
+        ASSERT_FALSE(ai::playing(a, m[0]));
+        if (aggressive) {
+            npc("H").chosenChase = 0;
+            npc("H").GoRanged();
+        } else {
+            enemy("H").chosenChase = 0;
+            enemy("H").GoRanged();
+        }
+        frames(2);
+        // The aggressive NPC's shot clip plays at once; the enemy's waits behind the looping chase clip.
+        EXPECT_EQ(ai::playing(a, shot), aggressive);
+        EXPECT_EQ(ai::playing(a, m[0]), !aggressive);
+    }
+}
+
 TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
     openText(R"({"scene": "Test", "objects": [{"name": "Lone", "components": [{"type": "AdvancedAiNpcAggressive"}]}]})");
     frames(3);
