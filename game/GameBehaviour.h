@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/Navigation.h"
 #include "engine/scene/Behaviour.h"
 #include "game/ScreenFade.h"
 
@@ -47,6 +48,11 @@ protected:
     }
     template <class T, class C> void switchComponents(const Ref<C>& carrier, bool on) {
         if (need(carrier)) switchOn(&carrier, carrier.gameObject(), T::staticType(), on);
+    }
+    // The hunters' way through a door (its NavMeshDoorways, on it and below): shut as the leaf
+    // starts to close, open once it stands open. A door without one: nothing.
+    void setDoorway(const ObjectRef& door, bool open) {
+        if (need(door)) Navigation::setDoorwayOpen(door.get(), open);
     }
 
     // [SECTION] sounds

@@ -7,6 +7,7 @@ NR_REGISTER(DoorClose_1, "LevelBehaviour",
     NR_OP(Close))
 
 void DoorClose_1::Close() {
+    setDoorway(Door, false);
     playSound(Door, closeSound, 1.0f);
     playClip(Door, DoorClose);
 }

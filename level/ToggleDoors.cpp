@@ -36,11 +36,13 @@ Sequence ToggleDoor::Open() {
     playClip(Door, DoorOpen);
     co_await wait(clipLength(DoorOpen));
     dclosed = false;
+    setDoorway(Door, true);
     if (rules().colliderBackAfterOpen) switchComponents<Collider>(DoorO, true);
 }
 
 Sequence ToggleDoor::Close() {
     if (rules().closeTouchesCollider) switchComponents<Collider>(DoorO, false);
+    setDoorway(Door, false);
     playSound(Door, closeSound, 1.0f);
     playClip(Door, DoorClose);
     co_await wait(clipLength(DoorClose));
@@ -54,10 +56,12 @@ Sequence DoorOpenM_1::OpenM() {
     playClip(Door, DoorOpenM);
     co_await wait(clipLength(DoorOpenM));
     dclosed = false;
+    setDoorway(Door, true);
 }
 
 Sequence DoorOpenM_1::CloseM() {
     switchComponents<Collider>(DoorO, false);
+    setDoorway(Door, false);
     playSound(Door, closeSound, 1.0f);
     playClip(Door, DoorClose);
     co_await wait(clipLength(DoorClose));

@@ -27,6 +27,7 @@ namespace {
 constexpr uint32_t kFormatVersion = 1;     // bump when the built bytes change for the same input
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxQueryNodes = 4096;
+constexpr float kMaxDoorwayHalf = 100.0f;   // metres: a doorway is a door, not a level
 constexpr long long kMaxGridCells = 2048LL * 2048LL;  // refuses absurd levels instead of exhausting memory
 
 bool fail(std::string* error, std::string msg) {
@@ -152,6 +153,15 @@ uint64_t contentHash(const BuildInput& in, const BuildSettings& s) {
         h.word(static_cast<uint64_t>(c.area));
         h.word(c.userId);
     }
+    // Only when there are any, so the meshes of levels without doors keep their cache files.
+    if (!in.doorways.empty()) {
+        h.word(0xD0025u);
+        h.word(in.doorways.size());
+        for (const auto& d : in.doorways)
+            for (float v : {d.center.x, d.center.y, d.center.z, d.halfExtents.x, d.halfExtents.y, d.halfExtents.z,
+                            d.rotation.x, d.rotation.y, d.rotation.z, d.rotation.w})
+                h.f(v);
+    }
     return h.h;
 }
 
@@ -244,6 +254,17 @@ std::unique_ptr<NavMesh> NavMesh::build(const BuildInput& in, const BuildSetting
             return fail(error, "navmesh input: off-mesh connection with bad points or radius"), nullptr;
         if (c.area < 0 || c.area >= kMaxAreas) return fail(error, "navmesh input: off-mesh connection area out of range"), nullptr;
     }
+    if (in.doorways.size() > static_cast<size_t>(kMaxDoorways))
+        return fail(error, "navmesh input: " + std::to_string(in.doorways.size()) + " doorways (at most " +
+                               std::to_string(kMaxDoorways) + ")"), nullptr;
+    for (const auto& d : in.doorways)
+        if (!finite(d.center) || !finite(d.halfExtents) ||
+            !(std::isfinite(d.rotation.x) && std::isfinite(d.rotation.y) && std::isfinite(d.rotation.z) &&
+              std::isfinite(d.rotation.w)) ||
+            !(d.halfExtents.x >= 0 && d.halfExtents.y >= 0 && d.halfExtents.z >= 0) ||
+            std::fabs(d.halfExtents.x) > kMaxDoorwayHalf || std::fabs(d.halfExtents.y) > kMaxDoorwayHalf ||
+            std::fabs(d.halfExtents.z) > kMaxDoorwayHalf)
+            return fail(error, "navmesh input: a doorway with a bad box"), nullptr;
     if (ntris == 0) return fail(error, "navmesh input: no triangles"), nullptr;
 
     rcConfig cfg{};
@@ -316,6 +337,23 @@ std::unique_ptr<NavMesh> NavMesh::build(const BuildInput& in, const BuildSetting
     rcFreeHeightField(sc.hf);
     sc.hf = nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *sc.chf)) return fail(error, "navmesh build: erosion failed"), nullptr;
+    // Doorways: the floor round each box (widened by the radius, so a leaf a few cm thick still
+    // covers a strip an agent cannot step over) gets its own Recast area, kMaxAreas + 1 + index:
+    // regions, hence polygons, never straddle it.
+    for (size_t d = 0; d < in.doorways.size(); ++d) {
+        const Doorway& dw = in.doorways[d];
+        const float hx = dw.halfExtents.x + s.agentRadius, hz = dw.halfExtents.z + s.agentRadius;
+        float poly[12];
+        const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            Vec3 c = dw.center + dw.rotation * Vec3{sx[k] * hx, 0, sz[k] * hz};
+            poly[k * 3] = c.x;
+            poly[k * 3 + 1] = c.y;
+            poly[k * 3 + 2] = c.z;
+        }
+        const float hmin = dw.center.y - dw.halfExtents.y - s.agentClimb, hmax = dw.center.y + dw.halfExtents.y;
+        rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, static_cast<unsigned char>(kMaxAreas + 1 + d), *sc.chf);
+    }
     if (!rcBuildDistanceField(&ctx, *sc.chf)) return fail(error, "navmesh build: distance field failed"), nullptr;
     if (!rcBuildRegions(&ctx, *sc.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail(error, "navmesh build: regions failed"), nullptr;
@@ -333,9 +371,15 @@ std::unique_ptr<NavMesh> NavMesh::build(const BuildInput& in, const BuildSetting
     if (sc.pmesh->npolys == 0) return fail(error, "navmesh build: nothing is walkable"), nullptr;
 
     // Recast area a+1 becomes Detour area a, flag bit a: the area mask is the include-flag filter.
+    // A doorway's floor keeps its own Detour area (which door) and walks as area 0.
     std::vector<unsigned short> flags(sc.pmesh->npolys);
     for (int i = 0; i < sc.pmesh->npolys; ++i) {
         unsigned char a = sc.pmesh->areas[i];
+        if (a > kMaxAreas && a <= kMaxAreas + kMaxDoorways) {
+            sc.pmesh->areas[i] = static_cast<unsigned char>(a - 1);
+            flags[i] = 1u;
+            continue;
+        }
         a = a > 0 && a <= kMaxAreas ? static_cast<unsigned char>(a - 1) : 0;
         sc.pmesh->areas[i] = a;
         flags[i] = static_cast<unsigned short>(1u << a);
@@ -396,6 +440,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const BuildInput& in, const BuildSetting
     auto result = std::unique_ptr<NavMesh>(new NavMesh());
     result->impl_->settings = s;
     result->impl_->sourceHash = contentHash(in, s);
+    result->impl_->doorwayCount = static_cast<uint32_t>(in.doorways.size());
     if (!attachTile(*result->impl_, blob, error)) return nullptr;
     return result;
 }
@@ -415,7 +460,7 @@ struct FileHeader {
     uint64_t sourceHash;
     float settings[12];
     uint32_t blobSize;
-    uint32_t reserved;
+    uint32_t doorways;  // how many the mesh was built with (files without any wrote 0 here)
     uint64_t blobChecksum;
 };
 
@@ -607,6 +652,18 @@ bool attachTile(NavMesh::Impl& impl, const std::vector<uint8_t>& blob, std::stri
     impl.links.clear();
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl.mesh)->getTile(0);
     const dtPolyRef base = impl.mesh->getPolyRefBase(tile);
+    impl.doorways.assign(impl.doorwayCount, {});
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPoly& poly = tile->polys[i];
+        if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+        const int a = poly.getArea();
+        if (a < kDoorwayAreaBase) continue;
+        if (a - kDoorwayAreaBase >= static_cast<int>(impl.doorwayCount) || poly.flags != 1u) {
+            impl.doorways.clear();
+            return fail(error, "navmesh data: a polygon of an unknown doorway");
+        }
+        impl.doorways[a - kDoorwayAreaBase].refs.push_back(base | static_cast<dtPolyRef>(i));
+    }
     for (int i = 0; i < tile->header->offMeshConCount; ++i) {
         const dtOffMeshConnection& c = tile->offMeshCons[i];
         impl.links.push_back({c.userId, base | static_cast<dtPolyRef>(c.poly), tile->polys[c.poly].flags, true});
@@ -627,6 +684,15 @@ std::vector<uint8_t> NavMesh::serialize() const {
             unsigned short f = l.flags;
             std::memcpy(&poly->flags, &f, sizeof f);
         }
+        // Doorways too: saved open, as built.
+        for (const auto& d : impl_->doorways)
+            for (dtPolyRef ref : d.refs) {
+                unsigned int salt, it, ip;
+                impl_->mesh->decodePolyId(ref, salt, it, ip);
+                auto* poly = reinterpret_cast<dtPoly*>(blob.data() + polysAt) + ip;
+                unsigned short f = 1u;
+                std::memcpy(&poly->flags, &f, sizeof f);
+            }
     }
     FileHeader h{};
     std::memcpy(h.magic, kMagic, 8);
@@ -635,6 +701,7 @@ std::vector<uint8_t> NavMesh::serialize() const {
     h.sourceHash = impl_->sourceHash;
     packSettings(impl_->settings, h.settings);
     h.blobSize = static_cast<uint32_t>(blob.size());
+    h.doorways = impl_->doorwayCount;
     h.blobChecksum = checksum(h, blob.data(), blob.size());
     std::vector<uint8_t> out(sizeof h + blob.size());
     std::memcpy(out.data(), &h, sizeof h);
@@ -664,9 +731,11 @@ std::unique_ptr<NavMesh> NavMesh::deserialize(const uint8_t* data, size_t size, 
     if (checksum(h, blob.data(), blob.size()) != h.blobChecksum) return fail(error, "navmesh data: checksum mismatch"), nullptr;
     BuildSettings s = unpackSettings(h.settings);
     if (!validSettings(s, error)) return nullptr;
+    if (h.doorways > static_cast<uint32_t>(kMaxDoorways)) return fail(error, "navmesh data: too many doorways"), nullptr;
     auto result = std::unique_ptr<NavMesh>(new NavMesh());
     result->impl_->settings = s;
     result->impl_->sourceHash = h.sourceHash;
+    result->impl_->doorwayCount = h.doorways;
     if (!attachTile(*result->impl_, blob, error)) return nullptr;
     return result;
 }
@@ -878,6 +947,24 @@ bool NavMesh::setOffMeshConnectionActive(uint32_t userId, bool active) {
         ++impl_->revision;
     }
     return found;
+}
+
+bool NavMesh::setDoorwayOpen(uint32_t id, bool open) {
+    if (id == 0 || id > impl_->doorways.size()) return false;
+    auto& d = impl_->doorways[id - 1];
+    if (d.open == open) return true;
+    d.open = open;
+    for (dtPolyRef ref : d.refs) impl_->mesh->setPolyFlags(ref, open ? 1u : 0u);
+    ++impl_->revision;
+    return true;
+}
+
+bool NavMesh::doorwayOpen(uint32_t id) const {
+    return id != 0 && id <= impl_->doorways.size() && impl_->doorways[id - 1].open;
+}
+
+int NavMesh::doorwayPolygonCount(uint32_t id) const {
+    return id != 0 && id <= impl_->doorways.size() ? static_cast<int>(impl_->doorways[id - 1].refs.size()) : 0;
 }
 
 bool NavMesh::offMeshConnectionActive(uint32_t userId) const {

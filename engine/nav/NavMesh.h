@@ -56,11 +56,24 @@ struct OffMeshConnection {
     uint32_t userId = 0;  // handed back when an agent takes the link
 };
 
+// The floor under a door: a box (usually the door leaf's) whose walkable floor, widened by the
+// agent's radius so that a thin leaf still covers a full strip, is cut into polygons of its own.
+// Shutting the doorway (NavMesh::setDoorwayOpen) takes those polygons out of every query, so a
+// closed door splits the rooms it joins; they are walkable again once it opens. The floor keeps
+// area 0 for masks and costs. Built open.
+struct Doorway {
+    Vec3 center;
+    Vec3 halfExtents{0.5f, 1.0f, 0.05f};
+    Quat rotation = Quat::identity();
+};
+constexpr int kMaxDoorways = 48;  // Detour's 64 polygon areas, less our 16
+
 struct BuildInput {
     std::vector<Vec3> vertices;
     std::vector<uint32_t> indices;   // three per triangle
     std::vector<uint8_t> areas;      // one per triangle (area index or kNotWalkable); empty: all 0
     std::vector<OffMeshConnection> offMeshConnections;
+    std::vector<Doorway> doorways;  // id n + 1 for doorways[n]; at most kMaxDoorways
 
     size_t triangleCount() const { return indices.size() / 3; }
     // Triangles face the side from which a, b, c run counter-clockwise when looking down at the
@@ -118,6 +131,12 @@ public:
     // Switches an off-mesh connection (by userId) on or off. Counts in revision().
     bool setOffMeshConnectionActive(uint32_t userId, bool active);
     bool offMeshConnectionActive(uint32_t userId) const;
+    // Opens or shuts a doorway (id n + 1 for BuildInput::doorways[n]). False for an unknown id.
+    // Counts in revision(), so walking agents plan again round a door that shut in their way.
+    bool setDoorwayOpen(uint32_t id, bool open);
+    bool doorwayOpen(uint32_t id) const;
+    // Polygons a doorway covers: 0 when its box lies on no walkable floor (a misplaced door).
+    int doorwayPolygonCount(uint32_t id) const;
     // Bumped whenever something changes what is walkable, so agents can replan.
     uint32_t revision() const;
 

@@ -9,6 +9,8 @@
 
 namespace nr::nav {
 
+constexpr int kDoorwayAreaBase = kMaxAreas;  // Detour area of doorway id 1
+
 struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
@@ -25,6 +27,15 @@ struct NavMesh::Impl {
         bool active = true;
     };
     std::vector<Link> links;
+
+    // Doorway polygons carry Detour area kDoorwayAreaBase + (id - 1) and the flags of area 0 while
+    // open, so the bytes say which door each belongs to and a cached mesh needs nothing else.
+    struct DoorwayPolys {
+        std::vector<dtPolyRef> refs;
+        bool open = true;
+    };
+    std::vector<DoorwayPolys> doorways;  // index id - 1
+    uint32_t doorwayCount = 0;           // as built (the file header keeps it)
 
     // Which polygons can reach which, per area mask: answers "does a path exist" without a search.
     // Built on first use for a mask and rebuilt when the walkable state changes (revision).
@@ -46,6 +57,7 @@ struct NavMesh::Impl {
         f.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xFFFFu));
         f.setExcludeFlags(0);
         for (int i = 0; i < kMaxAreas; ++i) f.setAreaCost(i, areaCost[i]);
+        for (int i = kMaxAreas; i < kMaxAreas + kMaxDoorways; ++i) f.setAreaCost(i, areaCost[0]);
     }
     // Nearest polygon to p over the mask, within `ext` (half extents); 0 when none.
     dtPolyRef nearest(const float* p, const float* ext, const dtQueryFilter& f, float* onMesh) const;

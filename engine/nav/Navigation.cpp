@@ -41,6 +41,9 @@ NR_REGISTER(OffMeshLink, "Component",
 NR_REGISTER(NavMeshSource, "Component",
     NR_FIELD(size), NR_FIELD(center), NR_FIELD(walkable), NR_FIELD(area), NR_FIELD(fromCollider))
 
+NR_REGISTER(NavMeshDoorway, "Component",
+    NR_FIELD(size), NR_FIELD(center), NR_FIELD(fromCollider), NR_FIELD(open))
+
 NR_REGISTER(NavMeshSettings, "Component",
     NR_FIELD(agentRadius), NR_FIELD(agentHeight), NR_FIELD(agentClimb), NR_FIELD(agentSlope),
     NR_FIELD(cellSize), NR_FIELD(cellHeight), NR_FIELD(useCache))
@@ -80,12 +83,14 @@ public:
         agents_.setNavMesh(nullptr);
         mesh_.reset();
         links_.clear();
+        doorways_.clear();
         stats_ = {};
     }
 
     void advance(float dt) override {
         if (!(dt > 0)) return;
         syncLinks();
+        syncDoorways();
         for (NavMeshAgent* c : members_) pushIn(*c);
         agents_.update(dt);
         for (NavMeshAgent* c : members_) pushOut(*c);
@@ -108,6 +113,7 @@ public:
         members_.erase(std::remove(members_.begin(), members_.end(), &c), members_.end());
     }
 
+    void syncDoorwaysNow() { syncDoorways(); }
     nav::Agent* agent(nav::AgentId id) const { return agents_.get(id); }
     nav::NavMesh* mesh() const { return mesh_.get(); }
     NavigationStats stats() const {
@@ -183,6 +189,20 @@ private:
         }
     }
 
+    void syncDoorways() {
+        if (!mesh_) return;
+        for (auto& d : doorways_) {
+            auto* c = static_cast<NavMeshDoorway*>(static_cast<Component*>(HandleTable::lookup(d.component)));
+            // Shut while it stands there closed: a door shown shut (and hidden once open) needs no
+            // code, an animated leaf is switched by its behaviour. A door gone is open.
+            const bool open = !c || c->open || !c->isActiveAndEnabled();
+            if (open != d.open) {
+                mesh_->setDoorwayOpen(d.id, open);
+                d.open = open;
+            }
+        }
+    }
+
     // The collider's own shape: boxes and meshes as they are, round shapes as their boxes.
     static void addCollider(nav::BuildInput& in, Object& o, const Collider& col, uint8_t area) {
         phys::ShapeDef d = col.shape(o.lossyScale());
@@ -221,6 +241,7 @@ private:
         bool sawSettings = false;
         int sources = 0;
         std::vector<OffMeshLink*> linkComponents;
+        std::vector<NavMeshDoorway*> doorwayComponents;
         scene.forEachObject([&](Object& o) {
             for (auto* s : o.getAll<NavMeshSettings>()) {
                 if (sawSettings) {
@@ -237,6 +258,43 @@ private:
                 useCache = s->useCache;
             }
             for (auto* l : o.getAll<OffMeshLink>()) linkComponents.push_back(l);
+            // Hidden doors too: a door that slams shut later is often a closed copy shown then.
+            for (auto* d : o.getAll<NavMeshDoorway>()) {
+                d->doorwayId = 0;
+                nav::Doorway w;
+                Collider* col = nullptr;
+                if (d->fromCollider)
+                    for (auto* c : o.getAll<Collider>())
+                        if (c->enabled() && !c->isTrigger) {
+                            col = c;
+                            break;
+                        }
+                phys::ShapeDef shape;
+                if (col) shape = col->shape(o.lossyScale());
+                if (col && shape.type == phys::ShapeType::Box) {
+                    w.center = o.transformPoint(col->center);
+                    w.halfExtents = shape.size * 0.5f;
+                } else {
+                    Vec3 sc = o.lossyScale();
+                    w.center = o.transformPoint(d->center);
+                    w.halfExtents = {std::fabs(d->size.x * sc.x) * 0.5f, std::fabs(d->size.y * sc.y) * 0.5f,
+                                     std::fabs(d->size.z * sc.z) * 0.5f};
+                }
+                w.rotation = o.rotation();
+                if (!finiteVec(w.center) || !finiteVec(w.halfExtents)) {
+                    log().warn("navigation: scene \"{}\", {}: NavMeshDoorway size or center is not a number; left out",
+                               scene.name(), o.path());
+                    continue;
+                }
+                if (in.doorways.size() >= static_cast<size_t>(nav::kMaxDoorways)) {
+                    log().warn("navigation: scene \"{}\", {}: more than {} NavMeshDoorways; this one is left out and "
+                               "agents walk through it",
+                               scene.name(), o.path(), nav::kMaxDoorways);
+                    continue;
+                }
+                in.doorways.push_back(w);
+                doorwayComponents.push_back(d);
+            }
             if (!o.activeInHierarchy()) return;
             for (auto* src : o.getAll<NavMeshSource>()) {
                 if (!src->enabled()) continue;
@@ -317,6 +375,16 @@ private:
         for (size_t i = 0; i < linkComponents.size(); ++i)
             links_.push_back({linkComponents[i]->handle(), static_cast<uint32_t>(i + 1), true});
         syncLinks();
+        for (size_t i = 0; i < doorwayComponents.size(); ++i) {
+            NavMeshDoorway* d = doorwayComponents[i];
+            d->doorwayId = static_cast<uint32_t>(i + 1);
+            doorways_.push_back({d->handle(), d->doorwayId, true});  // built open
+            if (mesh_->doorwayPolygonCount(d->doorwayId) == 0)
+                log().warn("navigation: scene \"{}\", {}: NavMeshDoorway stands on no walkable floor; it closes nothing "
+                           "(is it in the doorway, at floor height?)",
+                           scene.name(), d->object().path());
+        }
+        syncDoorways();
         stats_.hasMesh = true;
         stats_.fromCache = r.fromCache;
         stats_.polygons = mesh_->polygonCount();
@@ -337,10 +405,16 @@ private:
         uint32_t id;
         bool on;
     };
+    struct DoorwayState {
+        Handle component;
+        uint32_t id;
+        bool open;
+    };
     std::unique_ptr<nav::NavMesh> mesh_;
     nav::AgentSet agents_;
     std::vector<NavMeshAgent*> members_;
     std::vector<LinkState> links_;
+    std::vector<DoorwayState> doorways_;
     NavigationStats stats_;
 };
 
@@ -494,6 +568,13 @@ bool Navigation::samplePosition(Vec3 p, Vec3* hit, float maxDistance, int areaMa
 
 void Navigation::setAreaCost(int area, float cost) {
     if (auto* s = navSystem(); s && s->mesh()) s->mesh()->setAreaCost(area, cost);
+}
+
+void Navigation::setDoorwayOpen(Object* door, bool open) {
+    if (!door) return;
+    for (auto* d : door->getAll<NavMeshDoorway>()) d->open = open;
+    for (Object* child : door->children()) setDoorwayOpen(child, open);
+    if (auto* s = navSystem()) s->syncDoorwaysNow();
 }
 
 void Navigation::setCacheDirectory(std::string dir) { gCacheDir = std::move(dir); }

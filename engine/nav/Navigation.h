@@ -106,6 +106,23 @@ public:
     bool fromCollider = true;
 };
 
+// The floor a door closes: placed on a door's leaf (or any object standing in a doorway). Its box
+// is the object's first enabled solid box collider, else `size` at `center` in the object's space,
+// as the object stands when the scene opens (place it on the closed leaf; hidden ones count too).
+// The doorway is shut while the component is active and enabled and `open` is off: no agent plans
+// through it, and agents walking towards it plan again round it. So a closed door that is hidden
+// as it opens (and a closed copy shown as one slams) needs nothing more; animated leaves are
+// switched by their behaviours with Navigation::setDoorwayOpen.
+class NavMeshDoorway : public Component {
+    NR_TYPE(NavMeshDoorway)
+public:
+    Vec3 size{1, 2, 0.1f};
+    Vec3 center{0, 1, 0};
+    bool fromCollider = true;
+    bool open = false;
+    uint32_t doorwayId = 0;  // engine side: its id in the scene's mesh (0: not in it)
+};
+
 // Optional, once a scene: the character the scene's mesh is built for. Without it, the defaults.
 class NavMeshSettings : public Component {
     NR_TYPE(NavMeshSettings)
@@ -136,6 +153,8 @@ struct Navigation {
     // The nearest mesh point within `maxDistance` (each way) of `p`.
     static bool samplePosition(Vec3 p, Vec3* hit, float maxDistance, int areaMask = -1);
     static void setAreaCost(int area, float cost);
+    // Opens or shuts every NavMeshDoorway on `door` and its children (a door without one: nothing).
+    static void setDoorwayOpen(Object* door, bool open);
     // Where built meshes are kept: defaults to the user's cache folder; "" keeps none.
     static void setCacheDirectory(std::string dir);
     static std::string cacheDirectory();
