@@ -58,6 +58,7 @@ std::optional<std::string> gCacheDir;  // unset: the user's cache folder
 
 uint32_t maskBits(int m) { return static_cast<uint32_t>(m); }
 bool finiteVec(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+constexpr float kSameDoorway = 0.5f;  // metres between two doors' boxes that stand in one doorway
 float offsetOf(const NavMeshAgent& c) { return std::isfinite(c.baseOffset) ? c.baseOffset : 0.0f; }
 
 float yawOf(Quat q) {
@@ -84,6 +85,8 @@ public:
         mesh_.reset();
         links_.clear();
         doorways_.clear();
+        wantOpen_.clear();
+        isOpen_.clear();
         stats_ = {};
     }
 
@@ -191,16 +194,20 @@ private:
 
     void syncDoorways() {
         if (!mesh_) return;
+        std::fill(wantOpen_.begin(), wantOpen_.end(), char(1));
         for (auto& d : doorways_) {
             auto* c = static_cast<NavMeshDoorway*>(static_cast<Component*>(HandleTable::lookup(d.component)));
             // Shut while it stands there closed: a door shown shut (and hidden once open) needs no
-            // code, an animated leaf is switched by its behaviour. A door gone is open.
+            // code, an animated leaf is switched by its behaviour. A door gone is open. Doors in
+            // one doorway (a locked copy and the one that opens) shut it while any of them is shut.
             const bool open = !c || c->open || !c->isActiveAndEnabled();
-            if (open != d.open) {
-                mesh_->setDoorwayOpen(d.id, open);
-                d.open = open;
-            }
+            if (!open) wantOpen_[d.id - 1] = 0;
         }
+        for (size_t i = 0; i < wantOpen_.size(); ++i)
+            if (wantOpen_[i] != isOpen_[i]) {
+                mesh_->setDoorwayOpen(static_cast<uint32_t>(i + 1), wantOpen_[i] != 0);
+                isOpen_[i] = wantOpen_[i];
+            }
     }
 
     // The collider's own shape: boxes and meshes as they are, round shapes as their boxes.
@@ -233,6 +240,9 @@ private:
         agents_.setNavMesh(nullptr);
         mesh_.reset();
         links_.clear();
+        doorways_.clear();
+        wantOpen_.clear();
+        isOpen_.clear();
         stats_ = {};
 
         nav::BuildInput in;
@@ -241,7 +251,7 @@ private:
         bool sawSettings = false;
         int sources = 0;
         std::vector<OffMeshLink*> linkComponents;
-        std::vector<NavMeshDoorway*> doorwayComponents;
+        std::vector<std::pair<NavMeshDoorway*, uint32_t>> doorwayComponents;
         scene.forEachObject([&](Object& o) {
             for (auto* s : o.getAll<NavMeshSettings>()) {
                 if (sawSettings) {
@@ -286,6 +296,14 @@ private:
                                scene.name(), o.path());
                     continue;
                 }
+                // Another door in the same doorway (a locked copy, a closed one shown later) shares it.
+                bool shared = false;
+                for (size_t k = 0; k < in.doorways.size() && !shared; ++k)
+                    if (distance(in.doorways[k].center, w.center) < kSameDoorway) {
+                        doorwayComponents.push_back({d, static_cast<uint32_t>(k + 1)});
+                        shared = true;
+                    }
+                if (shared) continue;
                 if (in.doorways.size() >= static_cast<size_t>(nav::kMaxDoorways)) {
                     log().warn("navigation: scene \"{}\", {}: more than {} NavMeshDoorways; this one is left out and "
                                "agents walk through it",
@@ -293,7 +311,7 @@ private:
                     continue;
                 }
                 in.doorways.push_back(w);
-                doorwayComponents.push_back(d);
+                doorwayComponents.push_back({d, static_cast<uint32_t>(in.doorways.size())});
             }
             if (!o.activeInHierarchy()) return;
             for (auto* src : o.getAll<NavMeshSource>()) {
@@ -375,11 +393,12 @@ private:
         for (size_t i = 0; i < linkComponents.size(); ++i)
             links_.push_back({linkComponents[i]->handle(), static_cast<uint32_t>(i + 1), true});
         syncLinks();
-        for (size_t i = 0; i < doorwayComponents.size(); ++i) {
-            NavMeshDoorway* d = doorwayComponents[i];
-            d->doorwayId = static_cast<uint32_t>(i + 1);
-            doorways_.push_back({d->handle(), d->doorwayId, true});  // built open
-            if (mesh_->doorwayPolygonCount(d->doorwayId) == 0)
+        wantOpen_.assign(in.doorways.size(), char(1));
+        isOpen_.assign(in.doorways.size(), char(1));  // built open
+        for (auto [d, id] : doorwayComponents) {
+            d->doorwayId = id;
+            doorways_.push_back({d->handle(), id});
+            if (mesh_->doorwayPolygonCount(id) == 0)
                 log().warn("navigation: scene \"{}\", {}: NavMeshDoorway stands on no walkable floor; it closes nothing "
                            "(is it in the doorway, at floor height?)",
                            scene.name(), d->object().path());
@@ -408,13 +427,13 @@ private:
     struct DoorwayState {
         Handle component;
         uint32_t id;
-        bool open;
     };
     std::unique_ptr<nav::NavMesh> mesh_;
     nav::AgentSet agents_;
     std::vector<NavMeshAgent*> members_;
     std::vector<LinkState> links_;
     std::vector<DoorwayState> doorways_;
+    std::vector<char> wantOpen_, isOpen_;  // per mesh doorway
     NavigationStats stats_;
 };
 

@@ -476,13 +476,22 @@ def fence(objects, name, x0, z0, x1, z1, height=1.4):
 def block_nav(objects):
     """Walls, fences and invisible edges (layer "Walls", a solid collider, not a floor) also block the
     navigation mesh, so a hunter walks round them and through the door gaps; without this only the
-    floors are built and agents cut through walls. A level with NPC AI enemies calls it on its objects."""
+    floors are built and agents cut through walls. Door leaves (tap, toggling and locked doors) get a
+    `NavMeshDoorway`, so a hunter goes through a doorway only while its door stands open. A level with
+    NPC AI enemies calls it on its objects."""
     for o in objects:
         comps = o.get("components", [])
         solid = any(c.get("type") == "BoxCollider" and not c.get("isTrigger") for c in comps)
         source = any(c.get("type") == "NavMeshSource" for c in comps)
         if o.get("layer") == "Walls" and solid and not source:
             comps.append({"type": "NavMeshSource", "walkable": False})
+        # Doors: the leaf's floor is a doorway, shut while the door is (its behaviour opens it).
+        doorway = any(c.get("type") == "NavMeshDoorway" for c in comps)
+        if o.get("name") == "Panel" and o.get("layer") == "Interactable" and solid and not doorway:
+            comps.append({"type": "NavMeshDoorway"})
+        if o.get("prefab") == "level_door" and not doorway:
+            o.setdefault("components", []).append(
+                {"type": "NavMeshDoorway", "fromCollider": False, "size": [1, 2.1, 0.08], "center": [0.5, 1.05, 0]})
         block_nav(o.get("children", []))
 
 
