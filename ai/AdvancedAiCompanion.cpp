@@ -153,17 +153,10 @@ void AdvancedAiCompanion::GoFollow() {
 // [SECTION] hits and death
 
 void AdvancedAiCompanion::GotHit(float healthAmount) {
-    if (alive()) {
-        isHit = true;
-        if (NavMeshAgent* n = nav.get()) n->stop();
-        generalParameters.botHealth -= healthAmount;
-        ai::crossFade(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime);
-        if (generalParameters.botHealth == 0) GoDeath();
-    }
-    if (!alive()) return;
-    ai::loopOff(src());
-    if (sounds.gotHitSfx) ai::oneShot(src(), sounds.gotHitSfx, soundsVolume.gotHitVolume);
-    if (Object* h = ai::spawnHitEffect(object(), generalParameters.hitParticleFx, nav.get())) hitfx = h;
+    ai::takeHit(object(), generalParameters.botHealth, healthAmount, nav.get(), src(), sounds.gotHitSfx,
+                soundsVolume.gotHitVolume, generalParameters.hitParticleFx, hitfx, [&] { isHit = true; },
+                [&] { ai::crossFade(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime); },
+                [&] { GoDeath(); }, [] {});
 }
 
 void AdvancedAiCompanion::GoDeath() {

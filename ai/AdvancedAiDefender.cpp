@@ -385,24 +385,21 @@ Sequence AdvancedAiDefender::Reload() {
 // [SECTION] hits and death
 
 void AdvancedAiDefender::GotHit(float healthAmount) {
-    if (alive()) {
-        if (NavMeshAgent* n = nav.get()) n->stop();
+    auto drop = [&] {
         ai::muzzleCleanup(fx);
         if (!rangedAttacksSwitch) stop("RangedDelay");
         if (!meleeAttacksSwitch) stop("MeleeDelay");
-        generalParameters.botHealth -= healthAmount;
-        ai::playRandom(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime, &chosenHit);
-        if (generalParameters.botHealth == 0) GoDeath();
-    }
-    if (!alive()) return;
-    ai::loopOff(src());
-    if (sounds.gotHitSfx) ai::oneShot(src(), sounds.gotHitSfx, soundsVolume.gotHitVolume);
-    if (isExited) {
-        ai::queueRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
-        rotateUpdate = true;
-    }
-    isHit = true;
-    if (Object* h = ai::spawnHitEffect(object(), generalParameters.hitParticleFx, nav.get())) hitfx = h;
+    };
+    auto clip = [&] { ai::playRandom(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime, &chosenHit); };
+    auto react = [&] {
+        if (isExited) {
+            ai::queueRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
+            rotateUpdate = true;
+        }
+        isHit = true;
+    };
+    ai::takeHit(object(), generalParameters.botHealth, healthAmount, nav.get(), src(), sounds.gotHitSfx,
+                soundsVolume.gotHitVolume, generalParameters.hitParticleFx, hitfx, drop, clip, [&] { GoDeath(); }, react);
 }
 
 void AdvancedAiDefender::GoDeath() {

@@ -272,19 +272,16 @@ Sequence AdvancedAiNpcPassive::IdleInWandering() {
 // [SECTION] hits and death
 
 void AdvancedAiNpcPassive::GotHit(float damage) {
-    if (alive()) {
+    auto drop = [&] {
         isHit = true;
         isIdle = false;
-        if (NavMeshAgent* n = nav.get()) n->stop();
-        generalParameters.botHealth -= damage;
-        ai::playRandom(anim(), animations.gotHitAnim, animationParameters.gotHitBlendTime, &chosenHit);
-        if (generalParameters.botHealth == 0) GoDeath();
-    }
-    if (!alive()) return;
-    ai::loopOff(src());
-    if (sounds.gotHitSfx) ai::oneShot(src(), sounds.gotHitSfx, soundsVolume.gotHitVolume);
-    if (!wanderingSwitch) stop("IdleInWandering");
-    if (Object* h = ai::spawnHitEffect(object(), generalParameters.hitParticleFx, nav.get())) hitfx = h;
+    };
+    auto clip = [&] { ai::playRandom(anim(), animations.gotHitAnim, animationParameters.gotHitBlendTime, &chosenHit); };
+    auto react = [&] {
+        if (!wanderingSwitch) stop("IdleInWandering");
+    };
+    ai::takeHit(object(), generalParameters.botHealth, damage, nav.get(), src(), sounds.gotHitSfx, soundsVolume.gotHitVolume,
+                generalParameters.hitParticleFx, hitfx, drop, clip, [&] { GoDeath(); }, react);
 }
 
 void AdvancedAiNpcPassive::GoDeath() {

@@ -1,6 +1,6 @@
 #pragma once
 // The body every AI kind shares, beyond the clip and sound words of AiSteps.h: crossing an
-// off-mesh connection, the hit effect's clean-up, death by clip (what is taken off the corpse),
+// off-mesh connection, taking a hit, the hit effect's clean-up, death by clip (what is taken off the corpse),
 // the ragdoll, and the removal of a dead body. The enemy, the defender, the passive NPC and the companion
 // call these with their own records' values, so each kind's file holds only what makes it that
 // kind; the table in docs/decisions.md ("AI kinds side by side") lists those differences.
@@ -37,6 +37,29 @@ void deathSound(Object& self, AudioSource* src, const SoundRef& dieSfx, float vo
 
 // The ragdoll replaces the body; with a clip it plays it as "DeathAnimation" over `blend`.
 void ragdollOf(Object& self, Animation* a, const ClipRef& clip, const TemplateRef& ragdoll, float blend);
+
+// Taking a hit, alike in every kind: the agent halts, `drop` lets go of what the hit cuts short,
+// the health falls and `clip` starts the hit clip; a hit to exactly zero is death (`die`; one below
+// zero dies on the next frame step). A survivor's looping sound ends and its hurt sound plays,
+// `react` runs the kind's own reaction, and the hit effect appears. Returns whether it lives on; a
+// body already dead takes nothing.
+template <class Drop, class Clip, class Die, class React>
+bool takeHit(Object& self, float& health, float amount, NavMeshAgent* nav, AudioSource* src, const SoundRef& hurtSfx,
+             float hurtVolume, const TemplateRef& hitFx, ObjectRef& hitfx, Drop drop, Clip clip, Die die, React react) {
+    if (health > 0) {
+        if (nav) nav->stop();
+        drop();
+        health -= amount;
+        clip();
+        if (health == 0) die();
+    }
+    if (!(health > 0)) return false;
+    loopOff(src);
+    if (hurtSfx) oneShot(src, hurtSfx, hurtVolume);
+    react();
+    if (Object* h = spawnHitEffect(self, hitFx, nav)) hitfx = h;
+    return true;
+}
 
 // The first clip-player state of a single clip or of a random entry of a list (the index drawn
 // goes to *chosen).

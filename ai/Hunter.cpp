@@ -690,25 +690,23 @@ void Hunter<K, R>::hitEffect() {
 template <class K, class R>
 void Hunter<K, R>::GotHit(float healthAmount) {
     Object* target = generalParameters.target.get();
-    if (alive()) {
-        if (agent()) agent()->stop();
+    auto drop = [&] {
         ai::muzzleCleanup(fx);
         stopAll();
         if (!wanderingSwitch) rotateUpdate = true;
         if (target) lastTargetPos = target->position();
-        generalParameters.botHealth -= healthAmount;
-        ai::playRandom(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime, &chosenHit);
-        if (generalParameters.botHealth == 0) GoDeath();
-    }
-    if (!alive()) return;
-    ai::loopOff(src());
-    if (sounds.gotHitSfx) ai::oneShot(src(), sounds.gotHitSfx, soundsVolume.gotHitVolume);
-    if (isExited || isIdle) {
-        ai::queueRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
-        rotateUpdate = true;
-    }
-    isHit = true;
-    hitEffect();
+    };
+    auto clip = [&] { ai::playRandom(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime, &chosenHit); };
+    auto react = [&] {
+        if (isExited || isIdle) {
+            ai::queueRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
+            rotateUpdate = true;
+        }
+        isHit = true;
+    };
+    if (!ai::takeHit(object(), generalParameters.botHealth, healthAmount, agent(), src(), sounds.gotHitSfx,
+                     soundsVolume.gotHitVolume, generalParameters.hitParticleFx, hitfx, drop, clip, [&] { GoDeath(); }, react))
+        return;
     if (generalParameters.canAlert) {
         if (sounds.alertSfx && kind().hasOthers()) ai::oneShot(src(), sounds.alertSfx, ai::alertVolume(soundsVolume));
         kind().alertOthersOnHit();

@@ -1,13 +1,16 @@
 // The defender, the companion and the passive NPC against the cases a level meets: their records'
 // defaults and order, commands within and beyond range, a companion that keeps its place while an
 // enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
-// defender, flight on sight and on hit,.
+// defender, flight on sight and on hit, and a hit taken alike by every kind.
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "ai/AdvancedAiCompanion.h"
 #include "ai/AdvancedAiDefender.h"
+#include "ai/AdvancedAiNpcAggressive.h"
 #include "ai/AdvancedAiNpcPassive.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
@@ -245,6 +248,38 @@ TEST_F(AlliesTest, APassiveNpcDiesAndLeavesItsObject) {
     Object* left = engine->scene()->findByName("Battery(Clone)", true);
     ASSERT_NE(left, nullptr);
     EXPECT_LT(distance(left->position(), obj("Npc").position() + Vec3{0.5f, 0.5f, 0.5f}), 1e-3f);
+}
+
+// Every kind takes a hit alike: the agent halts, the health falls, the hurt sound plays and the hit
+// effect appears; a hit to exactly zero kills at once.
+TEST_F(AlliesTest, EveryKindTakesAHitAlike) {
+    auto hit = [&]<class T>(std::type_identity<T>, const char* prefab, const char* type) {
+        SCOPED_TRACE(type);
+        // 35 units from the player: outside every trigger, so the hit alone moves it.
+        openText(ground(aiAt(prefab, type, "H", {10, 0, 10},
+                             R"("generalParameters": {"botHealth": 30, "hitParticleFx": "ai_hit_fx"})")));
+        frames(2);
+        T& k = comp<T>("H");
+        NavMeshAgent& agent = comp<NavMeshAgent>("H");
+        AudioSource& s = comp<AudioSource>("H");
+        agent.resume();
+        int sounds = s.oneShotCount();
+        sendMessage(&obj("H"), "GotHit", Value::of(10.0f));
+        EXPECT_EQ(k.generalParameters.botHealth, 20);
+        EXPECT_TRUE(agent.isStopped());
+        EXPECT_TRUE(k.isHit);
+        EXPECT_FALSE(k.isDead);
+        EXPECT_GT(s.oneShotCount(), sounds);  // the hurt sound (a hunter may add its alert)
+        EXPECT_NE(k.hitfx.get(), nullptr);
+        sendMessage(&obj("H"), "GotHit", Value::of(20.0f));
+        EXPECT_TRUE(k.isDead);
+        EXPECT_EQ(k.generalParameters.botHealth, 0);
+    };
+    hit(std::type_identity<AdvancedAiEnemy>{}, "ai_enemy", "AdvancedAiEnemy");
+    hit(std::type_identity<AdvancedAiNpcAggressive>{}, "ai_npc_aggressive", "AdvancedAiNpcAggressive");
+    hit(std::type_identity<AdvancedAiDefender>{}, "ai_defender", "AdvancedAiDefender");
+    hit(std::type_identity<AdvancedAiCompanion>{}, "ai_companion", "AdvancedAiCompanion");
+    hit(std::type_identity<AdvancedAiNpcPassive>{}, "ai_npc_passive", "AdvancedAiNpcPassive");
 }
 
 }  // namespace nr::test
