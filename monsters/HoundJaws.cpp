@@ -8,10 +8,11 @@
 namespace nr {
 
 NR_REGISTER(HoundJaws, "GameBehaviour", NR_FIELD(tag), NR_FIELD(damage), NR_FIELD(onBite),
-    NR_PROP("bites", bites), NR_PROP("hurts", hurts), NR_PROP("occupied", occupied), NR_OP(Bite))
+    NR_PROP("bites", bites), NR_PROP("hurts", hurts), NR_PROP("occupied", occupied), NR_PROP("blocked", blocked), NR_OP(Bite))
 
 void HoundJaws::onStart() {
     inside_.reserve(4);
+    hits_.reserve(16);
     const Collider* volume = object().get<Collider>();
     if (!volume || !volume->isTrigger)
         log().error("{}: HoundJaws on \"{}\" needs a trigger collider on the same object (isTrigger); its bites hurt nobody",
@@ -41,16 +42,53 @@ bool HoundJaws::present(const Ref<Collider>& c) {
 
 bool HoundJaws::occupied() const { return std::any_of(inside_.begin(), inside_.end(), present); }
 
+namespace {
+bool within(const Object* o, const Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
+// The head is taken on the hound's own axis at the jaws' height, not at the volume: the volume
+// reaches ahead of the head, and may already be past a wall the head is not.
+bool HoundJaws::reaches(const Collider& victim) const {
+    phys::PhysicsWorld* w = Physics::world();
+    if (!w) return true;
+    const Object* hound = object().parent() ? object().parent() : &object();
+    Vec3 from = object().parent() ? hound->transformPoint({0, object().localPosition().y, 0}) : object().position();
+    Vec3 to = victim.bounds().center();
+    Vec3 d = to - from;
+    float len = d.length();
+    if (!(len > 1e-4f)) return true;
+    hits_.clear();
+    w->raycastAll(from, d / len, len, Physics::kDefaultLayers, hits_, phys::QueryTriggers::Ignore);
+    for (const phys::RayHit& h : hits_) {
+        const auto* col = static_cast<const Collider*>(h.user);
+        if (!col || within(&col->object(), hound)) continue;
+        return within(&col->object(), &victim.object());  // the first other thing met: the victim, or a wall
+    }
+    return true;
+}
+
 void HoundJaws::Bite() {
     ++bites_;
     if (!occupied()) return;
+    bool reached = false;
+    for (const Ref<Collider>& c : inside_)
+        if (present(c) && reaches(*c.get())) { reached = true; break; }
+    if (!reached) {
+        ++blocked_;
+        return;
+    }
     ++hurts_;
     // By handle and index: a blow may end the player's life, and what that sets off may remove the
     // jaws. Nothing here copies a list, so a bite allocates nothing.
     const Handle self = handle();
     if (damage > 0)
         for (size_t k = 0; HandleTable::lookup(self) && k < inside_.size(); ++k)
-            if (present(inside_[k])) sendMessage(&inside_[k].get()->object(), "Damage", Value::of(damage));
+            if (present(inside_[k]) && reaches(*inside_[k].get()))
+                sendMessage(&inside_[k].get()->object(), "Damage", Value::of(damage));
     for (size_t i = 0; HandleTable::lookup(self) && i < onBite.size(); ++i) {
         const Binding b = onBite[i];
         invokeBinding(b, &object());

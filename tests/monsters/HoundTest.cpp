@@ -124,6 +124,31 @@ TEST_F(Hound, EachBiteHurtsAPlayerWhoStaysInItsJawsAndSparesOneWhoSteppedOut) {
     EXPECT_EQ(comp<HoundJaws>("Hound/Jaws").hurts(), 3);
 }
 
+// The jaws' box ignores walls; the bite does not. The player stands in the box either way, with
+// or without a thin wall between him and the hound's head.
+struct Wall { const char* name; bool wall; float health; };
+class HoundBehindAWall : public Hound, public ::testing::WithParamInterface<Wall> {};
+
+TEST_P(HoundBehindAWall, BitesOnlyWhomItCanReach) {
+    const std::string wall = R"(, {"name": "Wall", "position": [0, 1.25, 1.2], "components": [
+        {"type": "BoxCollider", "size": [4, 2.5, 0.1]}]})";
+    open(hound("", R"(["W0", "W1", "W2"])", kJaws) + (GetParam().wall ? wall : ""));
+    frames(1);
+    place("Player", {0, 0, 2});
+    ASSERT_TRUE(until(State::Attack, 2));
+    seconds(3.1f);
+    auto& jaws = comp<HoundJaws>("Hound/Jaws");
+    EXPECT_EQ(logLines("hit"), 2);
+    EXPECT_TRUE(jaws.occupied()) << "the box reaches him either way";
+    EXPECT_FLOAT_EQ(comp<DamageHandler>("Player").health(), GetParam().health);
+    EXPECT_EQ(jaws.hurts() + jaws.blocked(), 2);
+    EXPECT_EQ(jaws.blocked(), GetParam().wall ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HoundBehindAWall, ::testing::Values(
+    Wall{"OpenGround", false, 800.0f}, Wall{"ThinWall", true, 1000.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Hound, JawsWithoutATriggerVolumeSaySo) {
     open(hound("", R"(["W0", "W1", "W2"])", R"({"name": "Jaws", "components": [{"type": "HoundJaws"}]})"));
     frames(2);
