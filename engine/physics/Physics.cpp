@@ -41,7 +41,10 @@ public:
 
     // --- bodies
     void attach(Collider& c);
-    void detach(Collider& c, bool keepMoving);
+    // A switched-off collider on a moving body stays in the world, colliding with nothing; a hidden
+    // one is parked; a destroyed one goes.
+    enum class Detach { KeepMoving, Park, Destroy };
+    void detach(Collider& c, Detach how);
     void refreshBody(Collider& c);  // kind, trigger, layer, shape and pose from the component
 
     void sceneClosing(Scene&) override {
@@ -120,7 +123,23 @@ static void shapeKey(const phys::ShapeDef& s, float out[5]) {
 }
 
 void PhysicsSystem::attach(Collider& c) {
-    if (c.body_) {
+    if (c.body_ && c.parked_) {
+        // Whatever changed while it was away is settled out of the world; then it comes back where
+        // its object is now, as a body made there would.
+        refreshBody(c);
+        Vec3 pos;
+        Quat rot;
+        shapePose(c, pos, rot);
+        world.unpark(c.body_, pos, rot);
+        c.parked_ = false;
+        c.applied_.pos = pos;
+        c.applied_.rot = rot;
+        c.applied_.simValid = false;
+        if (Rigidbody* rb = c.attachedRigidbody(); rb && c.applied_.kind == BodyKind::Dynamic) {
+            world.setVelocity(c.body_, rb->pendingVelocity_);
+            world.setAngularVelocity(c.body_, rb->pendingAngular_);
+        }
+    } else if (c.body_) {
         world.setEnabled(c.body_, true);
         refreshBody(c);
     } else {
@@ -155,14 +174,20 @@ void PhysicsSystem::attach(Collider& c) {
     if (c.ownKind() != BodyKind::Static || c.attachedRigidbody()) listMoving(c);
 }
 
-void PhysicsSystem::detach(Collider& c, bool keepMoving) {
+void PhysicsSystem::detach(Collider& c, Detach how) {
     if (!c.body_) return;
-    if (keepMoving) {
+    if (how == Detach::KeepMoving) {
         world.setEnabled(c.body_, false);
+        return;
+    }
+    if (how == Detach::Park) {
+        world.park(c.body_);
+        c.parked_ = true;
         return;
     }
     world.destroyBody(c.body_);
     c.body_ = {};
+    c.parked_ = false;
 }
 
 void PhysicsSystem::refreshBody(Collider& c) {
@@ -209,7 +234,7 @@ void PhysicsSystem::refreshBody(Collider& c) {
 
 void PhysicsSystem::refreshStaticsBelow(Object& o) {
     for (auto& comp : o.components())
-        if (auto* c = comp->as<Collider>(); c && !c->isDestroyed() && c->body_ && !c->listed_) refreshBody(*c);
+        if (auto* c = comp->as<Collider>(); c && !c->isDestroyed() && c->body() && !c->listed_) refreshBody(*c);
     for (Object* child : o.children()) refreshStaticsBelow(*child);
 }
 
@@ -234,7 +259,7 @@ void PhysicsSystem::syncBeforeStep() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = collider(colliders_[i]);
         if (!c) continue;
-        if (!c->body_) { c->listed_ = false; continue; }
+        if (!c->body()) { c->listed_ = false; continue; }
         colliders_[w++] = colliders_[i];
         refreshBody(*c);
     }
@@ -244,7 +269,7 @@ void PhysicsSystem::syncBeforeStep() {
 void PhysicsSystem::syncAfterStep() {
     for (Handle h : colliders_) {
         Collider* c = collider(h);
-        if (!c || !c->body_ || c->applied_.kind != BodyKind::Dynamic) continue;
+        if (!c || !c->body() || c->applied_.kind != BodyKind::Dynamic) continue;
         Object& o = c->object();
         Quat rot = world.rotation(c->body_);
         Vec3 pos = world.position(c->body_);
@@ -363,7 +388,7 @@ Object* PhysicsSystem::pick(Vec2 screenPoint, float& distance) {
 Rigidbody* Collider::attachedRigidbody() const { return object().get<Rigidbody>(); }
 
 Bounds Collider::bounds() const {
-    if (auto* s = PhysicsSystem::get(); s && body_) return s->world.bounds(body_);
+    if (auto* s = PhysicsSystem::get(); s && body()) return s->world.bounds(body_);
     Vec3 p = object().position();
     return {p, p};
 }
@@ -378,15 +403,17 @@ void Collider::onDisable() {
     auto* s = PhysicsSystem::get();
     if (!s) return;
     // A switched-off collider on a moving body lets the body fall through everything; a hidden object
-    // leaves the world altogether.
+    // leaves the world altogether, its body kept for when it is shown again (pooled shots, a nest's
+    // spiders come and go every few frames).
     Rigidbody* rb = attachedRigidbody();
     bool keepMoving = object().activeInHierarchy() && !isDestroyed() && rb && rb->isActiveAndEnabled() &&
                       applied_.kind == BodyKind::Dynamic;
-    s->detach(*this, keepMoving);
+    using D = PhysicsSystem::Detach;
+    s->detach(*this, keepMoving ? D::KeepMoving : isDestroyed() ? D::Destroy : D::Park);
 }
 
 void Collider::onDestroy() {
-    if (auto* s = PhysicsSystem::get()) s->detach(*this, false);
+    if (auto* s = PhysicsSystem::get()) s->detach(*this, PhysicsSystem::Detach::Destroy);
 }
 
 phys::ShapeDef BoxCollider::shape(Vec3 s) const {

@@ -40,8 +40,9 @@ public:
     Bounds bounds() const;
     Vec3 closestPointOnBounds(Vec3 p) const;
     Rigidbody* attachedRigidbody() const;
-    phys::BodyId body() const { return body_; }
-    bool simulated() const { return body_ && applied_.kind == phys::BodyKind::Dynamic; }
+    // None while the object is hidden: its body waits out of the world (see PhysicsWorld::park).
+    phys::BodyId body() const { return parked_ ? phys::BodyId{} : body_; }
+    bool simulated() const { return body() && applied_.kind == phys::BodyKind::Dynamic; }
 
     // The shape in world units for the object's current scale.
     virtual phys::ShapeDef shape(Vec3 lossyScale) const = 0;
@@ -73,6 +74,7 @@ private:
         Quat simRot;
     } applied_;
     bool listed_ = false;
+    bool parked_ = false;
 };
 
 class BoxCollider : public Collider {

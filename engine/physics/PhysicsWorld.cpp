@@ -307,6 +307,7 @@ struct Body {
     BodyKind kind = BodyKind::Static;
     bool trigger = false;
     bool enabled = true;
+    bool parked = false;  // out of Bullet's world, kept for its object's return
     int layer = 0;
     float mass = 1;
     bool useGravity = true;
@@ -426,7 +427,7 @@ struct PhysicsWorld::Impl {
         for (uint32_t j = 0; j < joints.size(); ++j)
             if (joints[j].alive) world.removeConstraint(joints[j].c.get());
         for (auto& b : bodies)
-            if (b.alive) world.removeRigidBody(b.rb.get());
+            if (b.alive && !b.parked) world.removeRigidBody(b.rb.get());
     }
 
     static void postTick(btDynamicsWorld* w, btScalar) {
@@ -505,10 +506,10 @@ struct PhysicsWorld::Impl {
         applyConstraints(b);
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rb->setGravity(b.useGravity && b.kind == BodyKind::Dynamic ? world.getGravity() : btVector3(0, 0, 0));
-        world.addRigidBody(rb, 1, -1);
-
         auto it = std::find(dynamics.begin(), dynamics.end(), slot);
         if (it != dynamics.end()) dynamics.erase(it);
+        if (b.parked) return;  // settles what it is now; joins the world when unparked
+        world.addRigidBody(rb, 1, -1);
         if (b.kind == BodyKind::Dynamic) dynamics.push_back(slot);
     }
 
@@ -539,7 +540,7 @@ struct PhysicsWorld::Impl {
     void refilter(uint32_t slot) {
         wakeTouching(slot);
         btRigidBody* rb = bodies[slot].rb.get();
-        world.removeRigidBody(rb);
+        if (!bodies[slot].parked) world.removeRigidBody(rb);
         rebuild(slot, false);
         rb->activate(true);
     }
@@ -715,12 +716,15 @@ void PhysicsWorld::destroyBody(BodyId id) {
         auto& v = w.bodies[other].ignores;
         v.erase(std::remove(v.begin(), v.end(), slot), v.end());
     }
-    w.wakeTouching(slot);
-    w.forgetPairs(slot);
-    w.world.removeRigidBody(b->rb.get());
+    bool wasParked = b->parked;
+    if (!wasParked) {
+        w.wakeTouching(slot);
+        w.forgetPairs(slot);
+        w.world.removeRigidBody(b->rb.get());
+        w.unlistLayer(slot, b->layer);
+    }
     auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
     if (it != w.dynamics.end()) w.dynamics.erase(it);
-    w.unlistLayer(slot, b->layer);
     uint32_t gen = b->generation + 1;
     // The slot's lists keep their room for the next body (shots come and go all the time).
     std::vector<uint32_t> ignores = std::move(b->ignores), joints = std::move(b->joints);
@@ -731,8 +735,54 @@ void PhysicsWorld::destroyBody(BodyId id) {
     b->joints = std::move(joints);
     b->generation = gen == 0 ? 1 : gen;
     w.freeBodies.push_back(slot);
+    if (!wasParked) --w.liveBodies;
+}
+
+void PhysicsWorld::park(BodyId id) {
+    Impl& w = *impl_;
+    Body* b = w.get(id);
+    if (!b || b->parked) return;
+    ++w.revision;
+    uint32_t slot = id.index - 1;
+    while (!b->joints.empty()) {
+        uint32_t j = b->joints.back();
+        destroyJoint({j + 1, w.joints[j].generation});
+    }
+    w.wakeTouching(slot);
+    w.forgetPairs(slot);
+    w.world.removeRigidBody(b->rb.get());
+    auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
+    if (it != w.dynamics.end()) w.dynamics.erase(it);
+    w.unlistLayer(slot, b->layer);
+    b->parked = true;
+    b->enabled = false;
     --w.liveBodies;
 }
+
+void PhysicsWorld::unpark(BodyId id, Vec3 position, Quat rotation) {
+    Impl& w = *impl_;
+    Body* b = w.get(id);
+    if (!b || !b->parked) return;
+    ++w.revision;
+    uint32_t slot = id.index - 1;
+    btRigidBody* rb = b->rb.get();
+    // As a body just made there: no motion, no pending force, no kinematic move from where it was.
+    btTransform t(bt(rotation.normalized()), bt(finite(position) ? position : fromBt(rb->getWorldTransform().getOrigin())));
+    rb->setWorldTransform(t);
+    rb->setInterpolationWorldTransform(t);
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rb->clearForces();
+    b->parked = false;
+    b->enabled = true;
+    w.layerSlots[size_t(b->layer)].push_back(slot);
+    w.rebuild(slot, false);
+    ++w.liveBodies;
+}
+
+bool PhysicsWorld::parked(BodyId id) const { const Body* b = impl_->get(id); return b && b->parked; }
 
 void PhysicsWorld::reserveForPlay() {
     Impl& w = *impl_;
@@ -756,7 +806,7 @@ void* PhysicsWorld::user(BodyId id) const { const Body* b = impl_->get(id); retu
 void PhysicsWorld::setEnabled(BodyId id, bool on) {
     ++impl_->revision;
     Body* b = impl_->get(id);
-    if (!b || b->enabled == on) return;
+    if (!b || b->parked || b->enabled == on) return;
     b->enabled = on;
     if (!on) impl_->forgetPairs(id.index - 1);
     impl_->refilter(id.index - 1);
@@ -776,8 +826,10 @@ void PhysicsWorld::setLayer(BodyId id, int layer) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || layer < 0 || layer >= kLayerCount || b->layer == layer) return;
-    impl_->unlistLayer(id.index - 1, b->layer);
-    impl_->layerSlots[size_t(layer)].push_back(id.index - 1);
+    if (!b->parked) {
+        impl_->unlistLayer(id.index - 1, b->layer);
+        impl_->layerSlots[size_t(layer)].push_back(id.index - 1);
+    }
     b->layer = layer;
     impl_->refilter(id.index - 1);
 }
@@ -804,7 +856,7 @@ void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
     if (!b) return;
     uint32_t slot = id.index - 1;
     impl_->wakeTouching(slot);
-    impl_->world.removeRigidBody(b->rb.get());
+    if (!b->parked) impl_->world.removeRigidBody(b->rb.get());
     BuiltShape fresh = buildShape(shape, b->kind == BodyKind::Dynamic);
     b->rb->setCollisionShape(fresh.shape.get());
     b->shape = std::move(fresh);
@@ -823,6 +875,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     // A kinematic body keeps its previous pose as the interpolation pose, so that Bullet derives its
     // velocity from the move and it pushes what it meets; everything else simply jumps.
     if (b->kind != BodyKind::Kinematic) b->rb->setInterpolationWorldTransform(t);
+    if (b->parked) return;
     impl_->world.updateSingleAabb(b->rb.get());
     if (b->kind == BodyKind::Static) impl_->wakeTouching(id.index - 1);
     else b->rb->activate(true);
@@ -1028,7 +1081,7 @@ JointId PhysicsWorld::createHinge(BodyId ia, BodyId ib, const HingeDef& def) {
     Impl& w = *impl_;
     Body* a = w.get(ia);
     Body* b = w.get(ib);
-    if (!a || (ib && !b) || ia == ib) return {};
+    if (!a || (ib && !b) || ia == ib || a->parked || (b && b->parked)) return {};
     const btTransform& ta = a->rb->getWorldTransform();
     btVector3 axis = bt(def.axis.normalized());
     if (axis.length2() < 1e-12) axis = btVector3(1, 0, 0);
@@ -1048,7 +1101,7 @@ JointId PhysicsWorld::createConeTwist(BodyId ia, BodyId ib, const ConeTwistDef& 
     Impl& w = *impl_;
     Body* a = w.get(ia);
     Body* b = w.get(ib);
-    if (!a || (ib && !b) || ia == ib) return {};
+    if (!a || (ib && !b) || ia == ib || a->parked || (b && b->parked)) return {};
     btTransform world(frameAlong(def.twistAxis), bt(def.anchor));
     btTransform fa = a->rb->getWorldTransform().inverse() * world;
     std::unique_ptr<btConeTwistConstraint> c;
@@ -1062,7 +1115,7 @@ JointId PhysicsWorld::createFixed(BodyId ia, BodyId ib) {
     Impl& w = *impl_;
     Body* a = w.get(ia);
     Body* b = w.get(ib);
-    if (!a || (ib && !b) || ia == ib) return {};
+    if (!a || (ib && !b) || ia == ib || a->parked || (b && b->parked)) return {};
     btTransform world = a->rb->getWorldTransform();
     btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
     btTransform tb = b ? b->rb->getWorldTransform() : btTransform::getIdentity();

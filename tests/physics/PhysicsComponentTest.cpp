@@ -349,6 +349,51 @@ TEST_F(PhysicsScene, FallingBodyHitsTheFloorOnceWithRelativeVelocityAndMovesItsO
     EXPECT_NEAR(s.find("Crate")->get<Collider>()->closestPointOnBounds({100, 0, 0}).x, 10.5f, 0.05f);
 }
 
+// A hidden object's body waits out of the world (a kept shot, a nest's spider): shown again it is
+// where its object now is, at rest and awake, and keeps what was set on it, the pairs it ignores too.
+TEST_F(PhysicsScene, AHiddenBodyComesBackAtItsObjectAtRestAndCollidesAsBefore) {
+    Scene& s = open("PhysicsFall");
+    Object* crate = s.find("Crate");
+    auto* box = crate->get<Collider>();
+    auto* floor = s.find("Floor")->get<Collider>();
+    Rigidbody* rb = crate->get<Rigidbody>();
+    phys::PhysicsWorld& w = *Physics::world();
+    const int bodies = w.bodyCount();
+    step(10);
+    ASSERT_LT(rb->velocity().y, -1.0f) << "falling when hidden";
+    Physics::ignoreCollision(box, floor);
+    const phys::BodyId kept = box->body();
+
+    crate->setActive(false);
+    EXPECT_EQ(w.bodyCount(), bodies - 1);
+    EXPECT_FALSE(Physics::checkSphere({0, 1, 0}, 3.0f, 1u << Physics::nameToLayer("Props"))) << "a hidden body is not in the queries";
+    crate->setPosition({3, 4, 0});
+    step(3);
+    EXPECT_EQ(crate->position(), (Vec3{3, 4, 0})) << "nothing moves a hidden body";
+
+    crate->setActive(true);
+    EXPECT_EQ(box->body(), kept) << "kept, not made again";
+    EXPECT_EQ(w.bodyCount(), bodies);
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    EXPECT_EQ(rb->angularVelocity(), Vec3{});
+    EXPECT_FALSE(rb->isSleeping());
+    EXPECT_NEAR(box->bounds().center().y, 4.5f, 1e-4f) << "at its object, collider centre included";
+    EXPECT_TRUE(Physics::checkSphere({3, 4.5f, 0}, 0.2f, 1u << Physics::nameToLayer("Props")));
+    step(60);
+    EXPECT_LT(crate->position().y, -1.0f) << "it still ignores the floor";
+    EXPECT_EQ(takeTrace(), Trace{});
+
+    // Without the ignore, hidden and shown above the floor again: it lands once and rests on it.
+    Physics::ignoreCollision(box, floor, false);
+    crate->setActive(false);
+    crate->setPosition({3, 2, 0});
+    crate->setActive(true);
+    step(80);
+    EXPECT_EQ(takeTrace(), Trace{"Crate hit Floor"});
+    EXPECT_NEAR(crate->position().y, 0.0f, 0.03f);
+    EXPECT_NEAR(crate->position().x, 3.0f, 1e-3f);
+}
+
 TEST_F(PhysicsScene, RagdollTemplateFallsWhenCopiedIntoTheScene) {
     Scene& s = open("PhysicsFall");
     std::string err;
