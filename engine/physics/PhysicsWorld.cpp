@@ -748,6 +748,13 @@ void PhysicsWorld::park(BodyId id) {
         uint32_t j = b->joints.back();
         destroyJoint({j + 1, w.joints[j].generation});
     }
+    // Ignored pairs end with hiding, as they did when a hidden body was destroyed: a kept shot
+    // fired by someone else must not pass through its last shooter.
+    for (uint32_t other : b->ignores) {
+        auto& v = w.bodies[other].ignores;
+        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    }
+    b->ignores.clear();
     w.wakeTouching(slot);
     w.forgetPairs(slot);
     w.world.removeRigidBody(b->rb.get());

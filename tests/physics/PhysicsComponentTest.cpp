@@ -350,7 +350,9 @@ TEST_F(PhysicsScene, FallingBodyHitsTheFloorOnceWithRelativeVelocityAndMovesItsO
 }
 
 // A hidden object's body waits out of the world (a kept shot, a nest's spider): shown again it is
-// where its object now is, at rest and awake, and keeps what was set on it, the pairs it ignores too.
+// where its object now is, at rest and awake, and collides as a body made there would. A pair it
+// ignored ends with hiding, as it did when hiding destroyed the body (a kept shot goes to another
+// shooter).
 TEST_F(PhysicsScene, AHiddenBodyComesBackAtItsObjectAtRestAndCollidesAsBefore) {
     Scene& s = open("PhysicsFall");
     Object* crate = s.find("Crate");
@@ -363,10 +365,11 @@ TEST_F(PhysicsScene, AHiddenBodyComesBackAtItsObjectAtRestAndCollidesAsBefore) {
     ASSERT_LT(rb->velocity().y, -1.0f) << "falling when hidden";
     Physics::ignoreCollision(box, floor);
     const phys::BodyId kept = box->body();
+    const uint32_t props = 1u << Physics::nameToLayer("Props");
 
     crate->setActive(false);
     EXPECT_EQ(w.bodyCount(), bodies - 1);
-    EXPECT_FALSE(Physics::checkSphere({0, 1, 0}, 3.0f, 1u << Physics::nameToLayer("Props"))) << "a hidden body is not in the queries";
+    EXPECT_FALSE(Physics::checkSphere({0, 1, 0}, 3.0f, props)) << "a hidden body is not in the queries";
     crate->setPosition({3, 4, 0});
     step(3);
     EXPECT_EQ(crate->position(), (Vec3{3, 4, 0})) << "nothing moves a hidden body";
@@ -377,19 +380,11 @@ TEST_F(PhysicsScene, AHiddenBodyComesBackAtItsObjectAtRestAndCollidesAsBefore) {
     EXPECT_EQ(rb->velocity(), Vec3{});
     EXPECT_EQ(rb->angularVelocity(), Vec3{});
     EXPECT_FALSE(rb->isSleeping());
+    EXPECT_FALSE(w.ignoring(box->body(), floor->body()));
     EXPECT_NEAR(box->bounds().center().y, 4.5f, 1e-4f) << "at its object, collider centre included";
-    EXPECT_TRUE(Physics::checkSphere({3, 4.5f, 0}, 0.2f, 1u << Physics::nameToLayer("Props")));
-    step(60);
-    EXPECT_LT(crate->position().y, -1.0f) << "it still ignores the floor";
-    EXPECT_EQ(takeTrace(), Trace{});
-
-    // Without the ignore, hidden and shown above the floor again: it lands once and rests on it.
-    Physics::ignoreCollision(box, floor, false);
-    crate->setActive(false);
-    crate->setPosition({3, 2, 0});
-    crate->setActive(true);
+    EXPECT_TRUE(Physics::checkSphere({3, 4.5f, 0}, 0.2f, props));
     step(80);
-    EXPECT_EQ(takeTrace(), Trace{"Crate hit Floor"});
+    EXPECT_EQ(takeTrace(), Trace{"Crate hit Floor"}) << "falls from rest onto the floor, once";
     EXPECT_NEAR(crate->position().y, 0.0f, 0.03f);
     EXPECT_NEAR(crate->position().x, 3.0f, 1e-3f);
 }
