@@ -161,21 +161,17 @@ void AdvancedAiCompanion::GotHit(float healthAmount) {
 
 void AdvancedAiCompanion::GoDeath() {
     if (isDead) return;  // a second hit on the corpse in the same frame kills nothing
-    Object& self = object();
     gener& g = generalParameters;
-    g.botHealth = 0;
-    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
-    isDead = true;
-    if (NavMeshAgent* n = nav.get()) n->stop();
-    if (g.ragdollifyOnDeath) {
-        if (g.ragdollPlayDieAnim && animations.deathAnim) GoRagdoll();
-        else GoRagdollDirect();
-    } else {
-        ai::crossFade(anim(), animations.deathAnim, animationParameters.deathBlendingTime);
-        ai::stripCorpse(self, *this, nullptr, src(), g.disappearOnDeath);
-    }
-    if (Object* h = ai::spawnHitEffect(self, g.hitParticleFx, nav.get())) hitfx = h;
-    ai::spawnBloodDecal(self, g.bloodDecalDead);
+    ai::die(object(), *this, g.botHealth, isDead, nav.get(), src(),
+            {.dieSfx = sounds.dieSfx,
+             .dieVolume = soundsVolume.dieVolume,
+             .ragdollify = g.ragdollifyOnDeath,
+             .ragdollWithClip = g.ragdollPlayDieAnim && bool(animations.deathAnim),
+             .disappearOnDeath = g.disappearOnDeath,
+             .hitFx = g.hitParticleFx,
+             .bloodDecal = g.bloodDecalDead},
+            hitfx, [] {}, [] {}, [&](bool withClip) { withClip ? GoRagdoll() : GoRagdollDirect(); },
+            [&] { ai::crossFade(anim(), animations.deathAnim, animationParameters.deathBlendingTime); });
 }
 
 void AdvancedAiCompanion::GoRagdoll() { ai::ragdollOf(object(), anim(), animations.deathAnim, generalParameters.ragdollPrefab, 0.3f); }

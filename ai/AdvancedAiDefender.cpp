@@ -404,24 +404,23 @@ void AdvancedAiDefender::GotHit(float healthAmount) {
 
 void AdvancedAiDefender::GoDeath() {
     if (isDead) return;
-    Object& self = object();
     geni& g = generalParameters;
-    g.botHealth = 0;
-    self.setLayer(Physics::nameToLayer("Default"));
-    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
-    isDead = true;
-    if (NavMeshAgent* n = nav.get()) n->stop();
-    rotateUpdate = false;
-    ai::muzzleCleanup(fx);
-    if (g.ragdollifyOnDeath) {
-        if (g.ragdollPlayDieAnim && !animations.deathAnim.empty()) GoRagdoll();
-        else GoRagdollDirect();
-    } else {
-        ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDeath);
-        ai::stripCorpse(self, *this, nullptr, src(), g.disappearOnDeath);
-    }
-    if (Object* h = ai::spawnHitEffect(self, g.hitParticleFx, nav.get())) hitfx = h;
-    ai::spawnBloodDecal(self, g.bloodDecalDead);
+    ai::die(object(), *this, g.botHealth, isDead, nav.get(), src(),
+            {.dieSfx = sounds.dieSfx,
+             .dieVolume = soundsVolume.dieVolume,
+             .toDefaultLayer = true,
+             .ragdollify = g.ragdollifyOnDeath,
+             .ragdollWithClip = g.ragdollPlayDieAnim && !animations.deathAnim.empty(),
+             .disappearOnDeath = g.disappearOnDeath,
+             .hitFx = g.hitParticleFx,
+             .bloodDecal = g.bloodDecalDead},
+            hitfx, [] {},
+            [&] {
+                rotateUpdate = false;
+                ai::muzzleCleanup(fx);
+            },
+            [&](bool withClip) { withClip ? GoRagdoll() : GoRagdollDirect(); },
+            [&] { ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDeath); });
 }
 
 void AdvancedAiDefender::GoRagdoll() {

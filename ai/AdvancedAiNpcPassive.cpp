@@ -286,24 +286,21 @@ void AdvancedAiNpcPassive::GotHit(float damage) {
 
 void AdvancedAiNpcPassive::GoDeath() {
     if (isDead) return;
-    Object& self = object();
     generaling& g = generalParameters;
-    isIdle = false;
-    g.botHealth = 0;
-    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
-    isDead = true;
-    if (NavMeshAgent* n = nav.get()) n->stop();
-    rotateUpdate = false;
-    if (g.ragdollifyOnDeath) {
-        if (g.ragdollPlayDieAnim && !animations.deathAnim.empty()) GoRagdoll();
-        else GoRagdollDirect();
-    } else {
-        ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDeath);
-        ai::stripCorpse(self, *this, shCollider.get(), src(), g.disappearOnDeath);
-    }
-    if (g.leaveGoOnDeath) self.scene().instantiate(*g.leaveGoOnDeath.get(), self.position() + g.leaveGoOffset, Quat::identity());
-    if (Object* h = ai::spawnHitEffect(self, g.hitParticleFx, nav.get())) hitfx = h;
-    ai::spawnBloodDecal(self, g.bloodDecalDead);
+    ai::die(object(), *this, g.botHealth, isDead, nav.get(), src(),
+            {.dieSfx = sounds.dieSfx,
+             .dieVolume = soundsVolume.dieVolume,
+             .ragdollify = g.ragdollifyOnDeath,
+             .ragdollWithClip = g.ragdollPlayDieAnim && !animations.deathAnim.empty(),
+             .disappearOnDeath = g.disappearOnDeath,
+             .perception = shCollider.get(),
+             .leave = &g.leaveGoOnDeath,
+             .leaveOffset = g.leaveGoOffset,
+             .hitFx = g.hitParticleFx,
+             .bloodDecal = g.bloodDecalDead},
+            hitfx, [&] { isIdle = false; }, [&] { rotateUpdate = false; },
+            [&](bool withClip) { withClip ? GoRagdoll() : GoRagdollDirect(); },
+            [&] { ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDeath); });
 }
 
 void AdvancedAiNpcPassive::GoRagdoll() {

@@ -1,11 +1,12 @@
 #pragma once
 // The body every AI kind shares, beyond the clip and sound words of AiSteps.h: crossing an
-// off-mesh connection, taking a hit, the hit effect's clean-up, death by clip (what is taken off the corpse),
+// off-mesh connection, taking a hit, dying, the hit effect's clean-up, death by clip (what is taken off the corpse),
 // the ragdoll, and the removal of a dead body. The enemy, the defender, the passive NPC and the companion
 // call these with their own records' values, so each kind's file holds only what makes it that
 // kind; the table in docs/decisions.md ("AI kinds side by side") lists those differences.
 #include "ai/AiRecords.h"
 #include "ai/AiSteps.h"
+#include "engine/scene/Scene.h"
 
 namespace nr::ai {
 
@@ -59,6 +60,46 @@ bool takeHit(Object& self, float& health, float amount, NavMeshAgent* nav, Audio
     react();
     if (Object* h = spawnHitEffect(self, hitFx, nav)) hitfx = h;
     return true;
+}
+
+// What one kind's death differs in, beyond its hooks: whether the body falls to the "Default"
+// layer, which trigger the corpse loses, and what it leaves behind (none for kinds that leave none).
+struct Death {
+    const SoundRef& dieSfx;
+    float dieVolume = 1;
+    bool toDefaultLayer = false;
+    bool ragdollify = false, ragdollWithClip = false, disappearOnDeath = false;
+    Collider* perception = nullptr;
+    const TemplateRef* leave = nullptr;
+    Vec3 leaveOffset{};
+    const TemplateRef& hitFx;
+    const TemplateRef& bloodDecal;
+};
+
+// Dying, alike in every kind: `first` runs the kind's last acts while it still has health, the
+// health is zero, the body may fall to the default layer, the death sound plays, it is dead and its
+// agent halts; `halted` puts down what only that kind holds. Then either the ragdoll
+// (`ragdoll(withClip)`) or the death clip (`clip`) and the stripped corpse; what it leaves behind,
+// the hit effect and the blood decal come last. Guarding against a second death is the caller's.
+template <class First, class Halted, class Ragdoll, class Clip>
+void die(Object& self, Component& behaviour, float& health, bool& isDead, NavMeshAgent* nav, AudioSource* src,
+         const Death& d, ObjectRef& hitfx, First first, Halted halted, Ragdoll ragdoll, Clip clip) {
+    first();
+    health = 0;
+    if (d.toDefaultLayer) self.setLayer(Physics::nameToLayer("Default"));
+    deathSound(self, src, d.dieSfx, d.dieVolume);
+    isDead = true;
+    if (nav) nav->stop();
+    halted();
+    if (d.ragdollify) {
+        ragdoll(d.ragdollWithClip);
+    } else {
+        clip();
+        stripCorpse(self, behaviour, d.perception, src, d.disappearOnDeath);
+    }
+    if (d.leave && *d.leave) self.scene().instantiate(*d.leave->get(), self.position() + d.leaveOffset, Quat::identity());
+    if (Object* h = spawnHitEffect(self, d.hitFx, nav)) hitfx = h;
+    spawnBloodDecal(self, d.bloodDecal);
 }
 
 // The first clip-player state of a single clip or of a random entry of a list (the index drawn

@@ -774,37 +774,41 @@ template <class K, class R>
 void Hunter<K, R>::GoDeath() {
     Object& self = object();
     auto& g = generalParameters;
-    if constexpr (rules.deathMessages) {
-        auto sendDown = [](Object* root, const std::string& msg) {
-            if (!root) return;
-            std::vector<Object*> todo{root};
-            while (!todo.empty()) {
-                Object* o = todo.back();
-                todo.pop_back();
-                sendMessage(o, msg);
-                for (Object* c : o->children()) todo.push_back(c);
-            }
-        };
-        if (!g.MessageTargetOnDeath.empty()) sendDown(g.target.get(), g.MessageTargetOnDeath);
-        if (!g.MessageAiOnDeath.empty()) sendDown(&self, g.MessageAiOnDeath);
-    }
-    g.botHealth = 0;
-    if (rules.deathToDefaultLayer) self.setLayer(Physics::nameToLayer("Default"));
-    ai::deathSound(self, src(), sounds.dieSfx, soundsVolume.dieVolume);
-    isDead = true;
-    if (agent()) agent()->stop();
-    rotateUpdate = false;
-    ai::muzzleCleanup(fx);
-    if (g.ragdollifyOnDeath) {
-        if (g.ragdollPlayDieAnim && !animations.deathAnim.empty()) GoRagdoll();
-        else GoRagdollDirect();
-    } else {
-        ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDie);
-        ai::stripCorpse(self, *this, shCollider.get(), src(), g.disappearOnDeath);
-    }
-    if (g.leaveGoOnDeath) self.scene().instantiate(*g.leaveGoOnDeath.get(), self.position() + g.leaveGoOffset, Quat::identity());
-    hitEffect();
-    ai::spawnBloodDecal(self, g.bloodDecalDead);
+    auto lastWords = [&] {
+        if constexpr (rules.deathMessages) {
+            auto sendDown = [](Object* root, const std::string& msg) {
+                if (!root) return;
+                std::vector<Object*> todo{root};
+                while (!todo.empty()) {
+                    Object* o = todo.back();
+                    todo.pop_back();
+                    sendMessage(o, msg);
+                    for (Object* c : o->children()) todo.push_back(c);
+                }
+            };
+            if (!g.MessageTargetOnDeath.empty()) sendDown(g.target.get(), g.MessageTargetOnDeath);
+            if (!g.MessageAiOnDeath.empty()) sendDown(&self, g.MessageAiOnDeath);
+        }
+    };
+    ai::die(self, *this, g.botHealth, isDead, agent(), src(),
+            {.dieSfx = sounds.dieSfx,
+             .dieVolume = soundsVolume.dieVolume,
+             .toDefaultLayer = rules.deathToDefaultLayer,
+             .ragdollify = g.ragdollifyOnDeath,
+             .ragdollWithClip = g.ragdollPlayDieAnim && !animations.deathAnim.empty(),
+             .disappearOnDeath = g.disappearOnDeath,
+             .perception = shCollider.get(),
+             .leave = &g.leaveGoOnDeath,
+             .leaveOffset = g.leaveGoOffset,
+             .hitFx = g.hitParticleFx,
+             .bloodDecal = g.bloodDecalDead},
+            hitfx, lastWords,
+            [&] {
+                rotateUpdate = false;
+                ai::muzzleCleanup(fx);
+            },
+            [&](bool withClip) { withClip ? GoRagdoll() : GoRagdollDirect(); },
+            [&] { ai::playRandom(anim(), animations.deathAnim, animationParameters.deathBlendingTime, &chosenDie); });
 }
 
 template <class K, class R>

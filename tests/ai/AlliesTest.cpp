@@ -1,7 +1,7 @@
 // The defender, the companion and the passive NPC against the cases a level meets: their records'
 // defaults and order, commands within and beyond range, a companion that keeps its place while an
 // enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
-// defender, flight on sight and on hit, and a hit taken alike by every kind.
+// defender, flight on sight and on hit, and a hit and a death taken alike by every kind.
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -10,6 +10,8 @@
 #include "ai/AdvancedAiDefender.h"
 #include "ai/AdvancedAiNpcAggressive.h"
 #include "ai/AdvancedAiNpcPassive.h"
+#include "ai/AiSteps.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Registry.h"
@@ -280,6 +282,74 @@ TEST_F(AlliesTest, EveryKindTakesAHitAlike) {
     hit(std::type_identity<AdvancedAiDefender>{}, "ai_defender", "AdvancedAiDefender");
     hit(std::type_identity<AdvancedAiCompanion>{}, "ai_companion", "AdvancedAiCompanion");
     hit(std::type_identity<AdvancedAiNpcPassive>{}, "ai_npc_passive", "AdvancedAiNpcPassive");
+}
+
+// Every kind dies alike, by clip or by ragdoll: at once dead, health zero, agent halted; by clip the
+// corpse keeps playing its death clip without its agent, by ragdoll the body gives way to one; either
+// way a spray of blood, a pool below, and what the kind leaves behind. Only the enemy and the defender
+// fall to the default layer.
+TEST_F(AlliesTest, EveryKindDiesAlike) {
+    struct Row {
+        const char *prefab, *type;
+        bool toDefault, leaves;
+    };
+    const Row rows[] = {
+        {"ai_enemy", "AdvancedAiEnemy", true, true},
+        {"ai_npc_aggressive", "AdvancedAiNpcAggressive", false, true},
+        {"ai_defender", "AdvancedAiDefender", true, false},
+        {"ai_companion", "AdvancedAiCompanion", false, false},
+        {"ai_npc_passive", "AdvancedAiNpcPassive", false, true},
+    };
+    auto die = [&]<class T>(std::type_identity<T>, const Row& r, bool ragdoll) {
+        SCOPED_TRACE(std::string(r.type) + (ragdoll ? " by ragdoll" : " by clip"));
+        std::string f = R"("generalParameters": {"botHealth": 30, "hitParticleFx": "ai_hit_fx", "bloodDecalDead": "ai_blood_decal")";
+        if (r.leaves) f += R"(, "leaveGoOnDeath": "ai_left_behind")";
+        if (ragdoll) f += R"(, "ragdollifyOnDeath": true, "ragdollPrefab": "ai_ragdoll", "ragdollPlayDieAnim": true)";
+        openText(ground(aiAt(r.prefab, r.type, "H", {10, 0, 10}, f + "}")));
+        frames(2);
+        T& k = comp<T>("H");
+        NavMeshAgent& agent = comp<NavMeshAgent>("H");
+        agent.resume();
+        const int layer = obj("H").layer();
+        const Vec3 at = obj("H").position();
+        Scene& sc = *engine->scene();
+        sendMessage(&obj("H"), "GotHit", Value::of(30.0f));
+        EXPECT_TRUE(k.isDead);
+        EXPECT_EQ(k.generalParameters.botHealth, 0);
+        EXPECT_TRUE(agent.isStopped());
+        EXPECT_NE(k.hitfx.get(), nullptr) << "the death sprays blood";
+        Object* pool = sc.findByName("BloodDecal(Clone)");
+        ASSERT_NE(pool, nullptr);
+        EXPECT_NEAR(pool->position().x, at.x, 1e-3f);
+        Object* left = sc.findByName("LeftBehind(Clone)");
+        EXPECT_EQ(left != nullptr, r.leaves);
+        if (left) {
+            EXPECT_LT(distance(left->position(), at + Vec3{0.5f, 0.5f, 0.5f}), 1e-3f);
+        }
+        Object* rag = sc.findByName("Ragdoll(Clone)");
+        if (ragdoll) {
+            ASSERT_NE(rag, nullptr);
+            EXPECT_NE(rag->get<Animation>()->player().state("DeathAnimation"), nullptr) << "it plays the death clip";
+            frames(1);
+            EXPECT_EQ(sc.findByName("H"), nullptr) << "the body gave way";
+            return;
+        }
+        EXPECT_EQ(rag, nullptr);
+        EXPECT_EQ(obj("H").layer(), r.toDefault ? Physics::nameToLayer("Default") : layer);
+        frames(2);
+        EXPECT_EQ(obj("H").get<NavMeshAgent>(), nullptr) << "the corpse is stripped";
+        EXPECT_EQ(obj("H").get<T>(), nullptr);
+        Animation* a = ai::modelPlayer(ObjectRef(&obj("H/Model")));
+        ASSERT_NE(a, nullptr);
+        EXPECT_NE(a->currentClip().find("Death"), std::string::npos) << a->currentClip();
+    };
+    for (bool ragdoll : {false, true}) {
+        die(std::type_identity<AdvancedAiEnemy>{}, rows[0], ragdoll);
+        die(std::type_identity<AdvancedAiNpcAggressive>{}, rows[1], ragdoll);
+        die(std::type_identity<AdvancedAiDefender>{}, rows[2], ragdoll);
+        die(std::type_identity<AdvancedAiCompanion>{}, rows[3], ragdoll);
+        die(std::type_identity<AdvancedAiNpcPassive>{}, rows[4], ragdoll);
+    }
 }
 
 }  // namespace nr::test
