@@ -1,5 +1,5 @@
 #pragma once
-// The gate: a tap on its tap target swings it open once.
+// The gate: a tap on its tap target swings it open once, and the hunters' way through with it.
 #include "level/LevelBehaviour.h"
 
 namespace nr {

@@ -165,6 +165,7 @@ doors = [
 gate = {"name": "Gate", "position": [0, 0, 26], "_comment": "The tunnel gate; its lever is in the generator room.",
         "children": [{"name": "Bars", "layer": "Walls",
                       "components": [{"type": "BoxCollider", "size": [3, 2.4, 0.2], "center": [0, 1.2, 0]},
+                                     {"type": "NavMeshDoorway"},  # opened for the hunters once the bars are up (VorotaOpen)
                                      {"type": "Animation", "playAutomatically": False},
                                      {"type": "AudioSource", "playOnAwake": False, "minDistance": 3, "maxDistance": 40}],
                       "children": [box("Bar%d" % i, (x, 1.2, 0), (0.06, 2.4, 0.06), METAL, collider=False, layer=None)
@@ -173,6 +174,7 @@ gate = {"name": "Gate", "position": [0, 0, 26], "_comment": "The tunnel gate; it
                      {"name": "BarsDown", "active": False, "layer": "Walls",
                       "_comment": "The bars again, come down behind the player (ExiteDoor.Door1): no way back.",
                       "components": [{"type": "BoxCollider", "size": [3, 2.4, 0.2], "center": [0, 1.2, 0]},
+                                     {"type": "NavMeshDoorway"},  # shut again from the moment they are down
                                      {"type": "AudioSource", "clip": "door_slam", "spatial": False, "volume": 0.9}],
                       "children": [box("Bar%d" % i, (x, 1.2, 0), (0.06, 2.4, 0.06), METAL, collider=False, layer=None)
                                    for i, x in enumerate([-1.3, -0.9, -0.5, -0.1, 0.3, 0.7, 1.1])]}]}

@@ -91,10 +91,12 @@ doors = [
     door("IronDoor", (-0.53, 0, 30), 0, color=METAL, active=False, comment="The iron door once the key is found."),
     {"name": "IronDoorShut", "active": False, "position": [0, 1.05, 30], "scale": [1.06, 2.08, 0.08], "layer": "Walls",
      "_comment": "The iron door slammed behind the player (DoorOpenClose's DoorCloseD): no way back.",
-     "components": [mesh("Cube", METAL, "intro_wood", (1, 2)), {"type": "BoxCollider"}]},
+     "components": [mesh("Cube", METAL, "intro_wood", (1, 2)), {"type": "BoxCollider"},
+                    {"type": "NavMeshDoorway"}]},  # shut for the hunters from the slam on
     {"name": "VaultGrate", "position": [7, 0, 18], "rotation": [0, 90, 0], "layer": "Walls",
      "_comment": "The ossuary's grate to the sealed vault; the side chapel's wheel raises it (QestDoor's DoorClose). A tap says so.",
      "components": [{"type": "BoxCollider", "size": [0.2, 2.4, 1.3], "center": [0, 1.2, 0]},
+                    {"type": "NavMeshDoorway"},  # the hunters' way into the vault, open once the grate is raised (hidden)
                     {"type": "ShowHide", "target": "HUD/Messages/GrateLocked"},
                     {"type": "TapBinding", "onTapped": [{"op": "Show"}]}],
      "children": [box("Bar%d" % i, (0, 1.2, z), (0.06, 2.4, 0.06), METAL, collider=False, layer=None)

@@ -483,10 +483,12 @@ def block_nav(objects):
         comps = o.get("components", [])
         solid = any(c.get("type") == "BoxCollider" and not c.get("isTrigger") for c in comps)
         source = any(c.get("type") == "NavMeshSource" for c in comps)
-        if o.get("layer") == "Walls" and solid and not source:
-            comps.append({"type": "NavMeshSource", "walkable": False})
         # Doors: the leaf's floor is a doorway, shut while the door is (its behaviour opens it).
+        # A gate or bars in "Walls" that carry one are that doorway, not a wall: a wall's block is
+        # built once and would keep the way shut after they open.
         doorway = any(c.get("type") == "NavMeshDoorway" for c in comps)
+        if o.get("layer") == "Walls" and solid and not source and not doorway:
+            comps.append({"type": "NavMeshSource", "walkable": False})
         if o.get("name") == "Panel" and o.get("layer") == "Interactable" and solid and not doorway:
             comps.append({"type": "NavMeshDoorway"})
         if o.get("prefab") == "level_door" and not doorway:
