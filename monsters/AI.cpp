@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
+#include "monsters/Reach.h"
 
 namespace nr {
 
@@ -48,6 +50,20 @@ template <class Num>
 void Chaser<Num>::onStart() {
     target_ = findWithTag("Player");
     nav_ = object().template get<NavMeshAgent>();
+    hits_.reserve(16);
+}
+
+// From the monster's middle to the player's: the middles of their bodies, and for one without a
+// body of its own its feet lifted to the player's middle, so the line runs above the floor.
+template <class Num>
+bool Chaser<Num>::reaches(const Object& player) {
+    const Collider* own = object().template get<Collider>();
+    const Collider* body = player.get<Collider>();
+    const Vec3 to = body ? body->bounds().center() : player.position();
+    Vec3 from = object().position();
+    if (own && !own->isTrigger) from = own->bounds().center();
+    else from.y = to.y;
+    return clearReach(object(), from, player, to, hits_);
 }
 
 template <class Num>
@@ -99,7 +115,7 @@ void Chaser<Num>::update() {
             chasing_ = false;
             gaveUp();
         }
-        if (d < attackRange && time().time > double(attackTime_)) {
+        if (d < attackRange && time().time > double(attackTime_) && reaches(*player)) {
             if (a) {
                 a->setSpeed(attackAnim, 2);
                 a->crossFade(attackAnim);

@@ -1,7 +1,8 @@
 #pragma once
 // The chasing monsters: idle until the player comes within `chaseRange`, then walk at the player
 // over the navigation mesh with a forward push of their own, hit ("Damage" to the player) every
-// `attackRepeatTime` within `attackRange`, stop walking inside `dontComeCloserRange` (and lose
+// `attackRepeatTime` within `attackRange` when nothing solid stands between (a wall keeps the blow
+// off, as it keeps off the hound's bite), stop walking inside `dontComeCloserRange` (and lose
 // their own push for good the first time), and give up beyond `giveUpRange`.
 //
 // Three near-identical kinds, one mechanism: the step is written once in `Chaser`, and a kind
@@ -9,10 +10,12 @@
 // its hit) and, for AIZvuk, by its chase sound. AIMuvi's speed and ranges are whole numbers in the
 // scene data, hence the number type of the template.
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameBehaviour.h"
 
 namespace nr {
@@ -56,11 +59,13 @@ protected:
 private:
     void goIdle(Animation* a);
     void agentOn(bool on);
+    bool reaches(const Object& player);
 
     ObjectRef target_;
     bool chasing_ = false;
     float attackTime_ = 0;
     Ref<NavMeshAgent> nav_;
+    std::vector<phys::RayHit> hits_;  // the blow's ray, kept: a blow allocates nothing
 };
 
 class AI : public Chaser<float> {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "monsters/Reach.h"
 
 namespace nr {
 
@@ -42,33 +43,12 @@ bool HoundJaws::present(const Ref<Collider>& c) {
 
 bool HoundJaws::occupied() const { return std::any_of(inside_.begin(), inside_.end(), present); }
 
-namespace {
-bool within(const Object* o, const Object* root) {
-    for (; o; o = o->parent())
-        if (o == root) return true;
-    return false;
-}
-}  // namespace
-
 // The head is taken on the hound's own axis at the jaws' height, not at the volume: the volume
 // reaches ahead of the head, and may already be past a wall the head is not.
 bool HoundJaws::reaches(const Collider& victim) const {
-    phys::PhysicsWorld* w = Physics::world();
-    if (!w) return true;
     const Object* hound = object().parent() ? object().parent() : &object();
     Vec3 from = object().parent() ? hound->transformPoint({0, object().localPosition().y, 0}) : object().position();
-    Vec3 to = victim.bounds().center();
-    Vec3 d = to - from;
-    float len = d.length();
-    if (!(len > 1e-4f)) return true;
-    hits_.clear();
-    w->raycastAll(from, d / len, len, Physics::kDefaultLayers, hits_, phys::QueryTriggers::Ignore);
-    for (const phys::RayHit& h : hits_) {
-        const auto* col = static_cast<const Collider*>(h.user);
-        if (!col || within(&col->object(), hound)) continue;
-        return within(&col->object(), &victim.object());  // the first other thing met: the victim, or a wall
-    }
-    return true;
+    return clearReach(*hound, from, victim.object(), victim.bounds().center(), hits_);
 }
 
 void HoundJaws::Bite() {

@@ -10,9 +10,10 @@ namespace nr::test {
 
 namespace {
 // A chaser at the origin facing +Z. `fields` are added to its behaviour; `agentSpeed` 0 keeps it
-// where it stands, so the distances of a test are exact.
-std::string chaser(const char* type = "AI", const std::string& fields = "", float agentSpeed = 3.5f) {
-    return R"({"name": "Mon", "tag": "Monstr", "components": [
+// where it stands, so the distances of a test are exact. `body`: components put before the rest.
+std::string chaser(const char* type = "AI", const std::string& fields = "", float agentSpeed = 3.5f,
+                   const std::string& body = "") {
+    return R"({"name": "Mon", "tag": "Monstr", "components": [)" + body + R"(
                  {"type": "NavMeshAgent", "speed": )" + std::to_string(agentSpeed) + R"(, "acceleration": 40},
                  {"type": "AudioSource", "playOnAwake": false},
                  {"type": ")" + std::string(type) + R"(", "anim": "Mon/Model", "attack": "hit_thud")" + fields + R"(}],
@@ -98,6 +99,33 @@ TEST_F(Chasers, APlayerThreeUnitsAwayIsNeverHitAndTheMonsterStopsForGoodAtFour) 
     EXPECT_GT(walked, 0.5f);
     EXPECT_LT(walked, 3.5f * 0.5f + 0.05f) << "only the agent's speed, no push on top";
 }
+
+// A blow needs a clear line: a player within attackRange beyond a thin wall is not hit. With a body
+// of its own (as the prefab has) the line runs from its middle; without, from its feet lifted.
+struct Reach { const char* kind; bool body; bool wall; int blows; };
+class ChaserReach : public Chasers, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(ChaserReach, ABlowLandsOnlyWhereNothingSolidStandsBetween) {
+    const Reach r = GetParam();
+    const std::string body = r.body ? R"({"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+                                         {"type": "Rigidbody", "isKinematic": true},)" : "";
+    const std::string wall = r.wall ? R"(, {"name": "Wall", "position": [0, 1, 0.8], "components": [
+                                           {"type": "BoxCollider", "size": [4, 2, 0.1]}]})" : "";
+    open(chaser(r.kind, R"(, "moveSpeed": 0)", 0, body) + wall, at(1.6f));
+    seconds(2);  // the chase starts; blows are due at once and 1.5 s later
+    EXPECT_EQ(blows(), r.blows);
+    const std::string k = r.kind;
+    const float next = k == "AIMuvi" ? comp<AIMuvi>("Mon").attackTime()
+                     : k == "AIZvuk" ? comp<AIZvuk>("Mon").attackTime() : ai().attackTime();
+    EXPECT_EQ(next > 0, r.blows > 0) << "a blow a wall keeps off is not struck at all: no wait after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChaserReach, ::testing::Values(
+    Reach{"AI", true, false, 2}, Reach{"AI", true, true, 0}, Reach{"AI", false, false, 2}, Reach{"AI", false, true, 0},
+    Reach{"AIMuvi", true, true, 0}, Reach{"AIZvuk", true, true, 0}),
+    [](const auto& i) {
+        return std::string(i.param.kind) + (i.param.body ? "Body" : "Bare") + (i.param.wall ? "ThinWall" : "OpenGround");
+    });
 
 // [SECTION] the kinds -----------------------------------------------------------------------------
 struct Turn { const char* kind; bool turns; };
