@@ -100,7 +100,12 @@ NR_SYSTEM(PhysicsSystem)
 
 BodyKind PhysicsSystem::desiredKind(const Collider& c) {
     Rigidbody* rb = c.attachedRigidbody();
-    if (rb && rb->isActiveAndEnabled()) {
+    // A parked collider comes back while its object is being shown; an enabled Rigidbody there is
+    // switched on later in the same pass, so the body returns as what it will be (one world re-add,
+    // not two).
+    bool rbOn = rb && (rb->isActiveAndEnabled() ||
+                       (c.parked_ && rb->enabled() && !rb->isDestroyed() && rb->object().activeInHierarchy()));
+    if (rbOn) {
         Collider* main = rb->mainCollider();
         if (!main || main == &c) return rb->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
         return BodyKind::Kinematic;  // a second collider rides along with the object
