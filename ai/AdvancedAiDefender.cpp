@@ -129,14 +129,11 @@ void AdvancedAiDefender::update() {
         rangedAttacksSwitch = meleeAttacksSwitch = true;
     }
     // 6. Turning toward the last attacker; without its place (a projectile), the other way at once.
-    if (alive() && rotateUpdate) {
-        if ((enemyPos - Vec3{}).lengthSq() < 1e-10f) {
-            ai::faceFlat(self, self.transformPoint({0, 0, -1}));
-            rotateUpdate = false;
-        } else if (ai::turnToward(self, enemyPos, m.lookAtSpeed, deltaTime()) < 20) {
-            rotateUpdate = false;
-            enemyPos = {};
-        }
+    if (alive() && rotateUpdate && (enemyPos - Vec3{}).lengthSq() < 1e-10f) {
+        ai::faceFlat(self, self.transformPoint({0, 0, -1}));
+        rotateUpdate = false;
+    } else if (alive()) {
+        ai::turnStep(self, rotateUpdate, enemyPos, m.lookAtSpeed, deltaTime(), 20, [&] { enemyPos = {}; });
     }
     // 7. Death by a hit below zero.
     if (generalParameters.botHealth < 0) GoDeath();

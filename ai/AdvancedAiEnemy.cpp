@@ -178,9 +178,10 @@ void AdvancedAiEnemy::measureCompanion() {
 }
 
 void AdvancedAiEnemy::turnFromDefender(float dt) {
-    if (alive() && rotateUpdateFromDefender && ai::turnToward(object(), dPositionn, navigationRanges.lookAtSpeed, dt) < 20) {
-        rotateUpdateFromDefender = false;
-        if (agent()) agent()->stop();
+    if (alive()) {
+        ai::turnStep(object(), rotateUpdateFromDefender, dPositionn, navigationRanges.lookAtSpeed, dt, 20, [&] {
+            if (agent()) agent()->stop();
+        });
     }
 }
 

@@ -129,12 +129,13 @@ void AdvancedAiNpcPassive::update() {
     // 5. A path that cannot be walked whole lets a new wander point be drawn.
     if (pathStat == PathPartial || pathStat == PathInvalid) wanderingSwitch = true;
     // 6. Turning, done within 25 degrees.
-    if (alive() && rotateUpdate && ai::turnToward(self, target->position(), m.lookAtSpeed, deltaTime()) < 25) {
-        rotateUpdate = false;
-        if (fleesOnHit()) {
-            if (n) n->speed = m.fleeSpeed;
-            GoFlee();
-        }
+    if (alive()) {
+        ai::turnStep(self, rotateUpdate, target->position(), m.lookAtSpeed, deltaTime(), 25, [&] {
+            if (fleesOnHit()) {
+                if (n) n->speed = m.fleeSpeed;
+                GoFlee();
+            }
+        });
     }
     // 7. Wander arrival.
     if (alive() && !wanderingSwitch && !fleeSwitch && remaining() <= m.arrivalDistance)

@@ -44,6 +44,16 @@ bool isClip(const AudioSource* s, const SoundRef& c);
 // [SECTION] movement -----------------------------------------------------------------------------
 // One turning step toward p; returns the angle left in degrees (0 for a degenerate direction).
 float turnToward(Object& self, Vec3 p, float lookAtSpeed, float dt);
+// The turning every kind does after a hit or a sight: while `turning`, one step toward p a frame;
+// once within `doneWithin` degrees it stops turning and `done` runs (the kind's own next move).
+// Kinds differ only in the angle that counts as done and in what follows.
+template <class Done>
+void turnStep(Object& self, bool& turning, Vec3 p, float lookAtSpeed, float dt, float doneWithin, Done done) {
+    if (turning && turnToward(self, p, lookAtSpeed, dt) < doneWithin) {
+        turning = false;
+        done();
+    }
+}
 // Stops the agent and stands the object upright, keeping its heading.
 void haltAndLevel(Object& self, NavMeshAgent* nav);
 // Faces p about the vertical axis at once.

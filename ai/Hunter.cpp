@@ -173,9 +173,10 @@ void Hunter<K, R>::update() {
     // 9. A path that cannot be walked whole lets a new wander point be drawn.
     if (pathStat == int(NavPathStatus::Partial) || pathStat == int(NavPathStatus::Invalid)) wanderingSwitch = true;
     // 10, 11. Turning.
-    if (alive() && rotateUpdate && ai::turnToward(self, target->position(), rg.lookAtSpeed, dt) < 20) {
-        rotateUpdate = false;
-        if (rules.stopAfterTurn && agent()) agent()->stop();
+    if (alive()) {
+        ai::turnStep(self, rotateUpdate, target->position(), rg.lookAtSpeed, dt, 20, [&] {
+            if (rules.stopAfterTurn && agent()) agent()->stop();
+        });
     }
     if constexpr (rules.fightsAllies) kind().turnFromDefender(dt);
     // 12. Wander arrival.

@@ -1,7 +1,9 @@
 // The defender, the companion and the passive NPC against the cases a level meets: their records'
 // defaults and order, commands within and beyond range, a companion that keeps its place while an
 // enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
-// defender, flight on sight and on hit, and a hit and a death taken alike by every kind.
+// defender, flight on sight and on hit, a hit and a death taken alike by every kind, and the turn
+// every turning kind ends at its own angle.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -350,6 +352,45 @@ TEST_F(AlliesTest, EveryKindDiesAlike) {
         die(std::type_identity<AdvancedAiCompanion>{}, rows[3], ragdoll);
         die(std::type_identity<AdvancedAiNpcPassive>{}, rows[4], ragdoll);
     }
+}
+
+// Every kind that turns does it alike, a step a frame, and stops turning once within its angle:
+// 20 degrees for the hunters and the defender, 25 for the passive NPC.
+TEST_F(AlliesTest, EveryTurningKindStopsWithinItsAngle) {
+    auto turn = [&]<class T>(std::type_identity<T>, const char* prefab, const char* type, float within, const char* fields) {
+        SCOPED_TRACE(type);
+        // Idle in place (the defender stays), facing away from the player at (-15, 0, -15).
+        openText(ground(aiAt(prefab, type, "H", {10, 0, 10}, fields)));
+        frames(2);
+        T& k = comp<T>("H");
+        const Vec3 to = obj("Player").position();
+        if constexpr (std::is_same_v<T, AdvancedAiDefender>) k.enemyPos = to;
+        k.rotateUpdate = true;
+        auto angle = [&] {
+            Vec3 d = to - obj("H").position(), f = obj("H").forward();
+            return std::acos(std::clamp(dot(d, f) / (d.length() * f.length()), -1.0f, 1.0f)) * 57.29578f;
+        };
+        float turning = angle();  // the angle at the last frame it was still turning
+        ASSERT_GT(turning, 90);
+        int steps = 0;
+        while (k.rotateUpdate && steps < 600) {
+            frames(1);
+            ++steps;
+            if (k.rotateUpdate) {
+                turning = angle();
+                EXPECT_GE(turning, within - 0.5f) << "still turning inside its angle";
+            }
+        }
+        EXPECT_FALSE(k.rotateUpdate) << "the turn ends";
+        EXPECT_GT(steps, 2) << "a step a frame, not at once";
+        // Each step takes a share of what is left, so the turn ends on the first step that crosses
+        // the kind's angle: from just above it.
+        EXPECT_LT(turning, within / 0.85f) << "it stops at its own angle, not later";
+    };
+    turn(std::type_identity<AdvancedAiEnemy>{}, "ai_enemy", "AdvancedAiEnemy", 20, R"("patrolMode": 0)");
+    turn(std::type_identity<AdvancedAiNpcAggressive>{}, "ai_npc_aggressive", "AdvancedAiNpcAggressive", 20, R"("patrolMode": 0)");
+    turn(std::type_identity<AdvancedAiDefender>{}, "ai_defender", "AdvancedAiDefender", 20, "");
+    turn(std::type_identity<AdvancedAiNpcPassive>{}, "ai_npc_passive", "AdvancedAiNpcPassive", 25, R"("patrolMode": 0)");
 }
 
 }  // namespace nr::test
