@@ -251,6 +251,13 @@ public:
         findUnions(dispatcher, world);
     }
 
+    // The union-find keeps its capacity when a step has fewer moving bodies, so sizing it once
+    // for every body the scene holds spares the steps that reach a new peak.
+    void reserve(int bodies) {
+        if (size_t(bodies) > order_.capacity()) order_.reserve(size_t(bodies));
+        if (getUnionFind().getNumElements() < bodies) getUnionFind().allocate(bodies);
+    }
+
     void storeIslandActivationState(btCollisionWorld*) override {
         btUnionFind& uf = getUnionFind();
         for (size_t i = 0; i < order_.size(); ++i) {
@@ -287,6 +294,7 @@ public:
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
     }
+    void reserveIslands(int bodies) { islands_.reserve(bodies); }
     void saveKinematicState(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
@@ -296,6 +304,21 @@ public:
 
 private:
     MovingIslands islands_;
+};
+
+// The solver empties its pools every step but keeps their capacity; they still grow each time a
+// step meets more bodies or contacts than any before it. Sizing them at scene open from the
+// scene's body count takes those growths out of play.
+class PooledSolver : public btSequentialImpulseConstraintSolver {
+public:
+    void reserve(int bodies) {
+        const int contacts = bodies * 4;
+        if (m_tmpSolverBodyPool.capacity() < bodies * 2 + 2) m_tmpSolverBodyPool.reserve(bodies * 2 + 2);
+        for (auto* pool : {&m_tmpSolverContactConstraintPool, &m_tmpSolverContactFrictionConstraintPool})
+            if (pool->capacity() < contacts) pool->reserve(contacts);
+        for (auto* order : {&m_orderTmpConstraintPool, &m_orderFrictionConstraintPool})
+            if (order->capacity() < contacts) order->reserve(contacts);
+    }
 };
 
 struct Body {
@@ -331,7 +354,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PooledSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
     struct Filter : btOverlapFilterCallback {
@@ -801,6 +824,10 @@ void PhysicsWorld::reserveForPlay() {
     w.freeBodies.reserve(w.bodies.size() + 64);
     w.dynamics.reserve(w.dynamics.size() + 64);
     for (auto& l : w.layerSlots) l.reserve(l.size() + 16);
+    // Bodies made later (a spawner's first spiders) are not counted yet, hence the floor.
+    const int room = int(std::clamp<size_t>(w.bodies.size() + 64, kRoom, 4096));
+    w.solver.reserve(room);
+    w.world.reserveIslands(room);
 }
 
 bool PhysicsWorld::valid(BodyId id) const { return impl_->get(id) != nullptr; }
