@@ -162,19 +162,18 @@ void AdvancedAiDefender::onTriggerStay(Collider& other) {
 void AdvancedAiDefender::scan() {
     Object& self = object();
     const naviig& m = navigationMovement;
-    found_.clear();
-    Physics::overlapSphere(self.transformPoint(m.viewSphereCenter), m.viewSphereRadius, found_, layers.enemyUniqueLayer.bits);
-    for (Collider* c : found_) {
-        Object* o = &c->object();
-        if (distance(o->position(), self.position()) > 2 * m.viewSphereRadius) continue;
-        auto* e = o->get<AdvancedAiEnemy>();
-        bool seen = layers.viewObstructionLayer.bits == 0 ||
-                    !Physics::linecast(self.position(), o->position(), layers.viewObstructionLayer.bits);
-        if (e && e->generalParameters.botHealth > 0 && seen) engage(o);
-        else standDown();
-        return;
-    }
-    standDown();
+    // The first thing near enough decides: a living enemy in plain sight is fought; anything else
+    // (a dead one, one behind a wall, not an enemy) and nothing at all stand the defender down.
+    bool decided = ai::perceive(
+        self, {m.viewSphereCenter, m.viewSphereRadius, layers.enemyUniqueLayer.bits, layers.viewObstructionLayer.bits},
+        found_, [&](Object& o) { return distance(o.position(), self.position()) <= 2 * m.viewSphereRadius; },
+        [&](Object& o, bool clear) {
+            auto* e = o.get<AdvancedAiEnemy>();
+            if (e && e->generalParameters.botHealth > 0 && clear) engage(&o);
+            else standDown();
+            return ai::Sight::Stop;
+        });
+    if (!decided) standDown();
 }
 
 void AdvancedAiDefender::engage(Object* e) {

@@ -133,20 +133,16 @@ void AdvancedAiEnemy::companionStep() {
     // An empty mask finds nothing: the query is skipped.
     if (alive() && !goCompanion && layers.CompanionUniqueLayer.bits != 0 &&
         int(layers.CompanionUniqueLayer.bits) != Physics::nameToLayer("Nothing")) {
-        found_.clear();
-        Physics::overlapSphere(self.transformPoint(navigationRanges.viewSphereCenter),
-                               navigationRanges.viewSphereRadius, found_, layers.CompanionUniqueLayer.bits);
-        for (size_t i = 0; i < found_.size(); ++i) {
-            Object* o = &found_[i]->object();
-            if (!ai::behaviourOf(o, kCompanion) && !ai::behaviourOf(o, kDefender)) continue;
-            if (layers.viewObstructionLayer.bits != 0 &&
-                Physics::linecast(self.position(), o->position(), layers.viewObstructionLayer.bits))
-                continue;
-            goCompanion = true;
-            companionGo = o;
-            if (agent()) agent()->stoppingDistance = 1.5f;
-            break;
-        }
+        ai::perceive(self, {navigationRanges.viewSphereCenter, navigationRanges.viewSphereRadius,
+                            layers.CompanionUniqueLayer.bits, layers.viewObstructionLayer.bits},
+                     found_, [](Object& o) { return ai::behaviourOf(&o, kCompanion) || ai::behaviourOf(&o, kDefender); },
+                     [&](Object& o, bool clear) {
+                         if (!clear) return ai::Sight::Next;  // behind a wall: the next one may be in view
+                         goCompanion = true;
+                         companionGo = &o;
+                         if (agent()) agent()->stoppingDistance = 1.5f;
+                         return ai::Sight::Stop;
+                     });
     }
     // b. Its health.
     if (Object* c = companionGo.get()) {

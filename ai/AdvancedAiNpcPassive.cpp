@@ -104,16 +104,14 @@ void AdvancedAiNpcPassive::update() {
     dist = distance(self.position(), target->position());
     // 2. Sight: a sphere ahead, no wall test, inside the perception trigger or not.
     if (alive() && !fleeSwitch && fleesOnSight()) {
-        found_.clear();
-        Physics::overlapSphere(self.transformPoint({0, 0, m.viewSphereRadius}), m.viewSphereRadius, found_,
-                               Physics::kDefaultLayers);
-        for (Collider* c : found_)
-            if (&c->object() == target) {
-                fleeSwitch = true;
-                if (n) n->speed = m.fleeSpeed;
-                GoFlee();
-                break;
-            }
+        ai::perceive(self, {{0, 0, m.viewSphereRadius}, m.viewSphereRadius, Physics::kDefaultLayers, 0}, found_,
+                     [&](Object& o) { return &o == target; },
+                     [&](Object&, bool) {
+                         fleeSwitch = true;
+                         if (n) n->speed = m.fleeSpeed;
+                         GoFlee();
+                         return ai::Sight::Stop;
+                     });
     }
     // 3. Removal after death.
     ai::removeWhenDone(self, isDead, generalParameters.disappearOnDeath,

@@ -1,5 +1,5 @@
 #pragma once
-// Steps every AI kind shares: clips on the model child, sounds on the AI's own source, turning,
+// Steps every AI kind shares: clips on the model child, sounds on the AI's own source, sight, turning,
 // reachability of wander, retreat and flight points, effects, decals, ragdolls and projectiles.
 // Each is a free function over engine components, so the enemy, the aggressive NPC, the defender,
 // the passive NPC and the companion call the same code with their own records' values.
@@ -40,6 +40,37 @@ void playUnlessPlaying(AudioSource* s, const SoundRef& c, float volume, bool loo
 void loopOff(AudioSource* s);
 void stopSound(AudioSource* s);
 bool isClip(const AudioSource* s, const SoundRef& c);
+
+// [SECTION] perception ---------------------------------------------------------------------------
+// What a kind looks with: a sphere at `center` in its own frame, the layers it looks for, and the
+// layers that block its view (none: nothing blocks it).
+struct View {
+    Vec3 center;
+    float radius = 0;
+    uint32_t mask = 0;
+    uint32_t obstruction = 0;
+};
+// What a kind's sight step says after one sighting: look on at the next collider, or stop looking.
+enum class Sight { Next, Stop };
+// The looking every kind does: the colliders in the view sphere (into `found`, the kind's own
+// buffer, so no frame allocates), in the order the physics reports them. Each that `wants` accepts
+// is tested for a clear line from the AI and handed to `onSight(object, clear)`. Kinds differ in
+// what they want, their view and what a sighting does. Returns whether anything wanted was found.
+// The list is walked by index and its size read each time: a sighting may run other AIs' code.
+template <class Wants, class OnSight>
+bool perceive(Object& self, const View& v, std::vector<Collider*>& found, Wants wants, OnSight onSight) {
+    found.clear();
+    Physics::overlapSphere(self.transformPoint(v.center), v.radius, found, v.mask);
+    bool any = false;
+    for (size_t i = 0; i < found.size(); ++i) {
+        Object& o = found[i]->object();
+        if (!wants(o)) continue;
+        any = true;
+        bool clear = v.obstruction == 0 || !Physics::linecast(self.position(), o.position(), v.obstruction);
+        if (onSight(o, clear) == Sight::Stop) break;
+    }
+    return any;
+}
 
 // [SECTION] movement -----------------------------------------------------------------------------
 // One turning step toward p; returns the angle left in degrees (0 for a degenerate direction).

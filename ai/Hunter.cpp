@@ -228,22 +228,19 @@ void Hunter<K, R>::onTriggerStay(Collider& other) {
     }
     isExited = false;
     Object& self = object();
-    found_.clear();
-    Physics::overlapSphere(self.transformPoint(ranges().viewSphereCenter), ranges().viewSphereRadius,
-                           found_, layers.targetUniqueLayer.bits);
-    bool sawTarget = false;
-    for (size_t i = 0; i < found_.size(); ++i) {
-        Collider* c = found_[i];
-        if (&c->object() != target) continue;
-        sawTarget = true;
-        bool blocked = layers.viewObstructionLayer.bits != 0 &&
-                       Physics::linecast(self.position(), target->position(), layers.viewObstructionLayer.bits);
-        if (blocked) targetHidden();
-        else targetSeen();
-        if (!generalParameters.target || isDead) return;  // the step may have ended this enemy
-    }
+    // Every collider of the target counts (a sighting each); behind a wall it is hidden.
+    bool ended = false;
+    ai::perceive(self, {ranges().viewSphereCenter, ranges().viewSphereRadius, layers.targetUniqueLayer.bits,
+                        layers.viewObstructionLayer.bits},
+                 found_, [&](Object& o) { return &o == target; },
+                 [&](Object&, bool clear) {
+                     if (clear) targetSeen();
+                     else targetHidden();
+                     ended = !generalParameters.target || isDead;  // the step may have ended this enemy
+                     return ended ? ai::Sight::Stop : ai::Sight::Next;
+                 });
+    if (ended) return;
     if (found_.empty()) targetHidden();
-    (void)sawTarget;
 }
 
 template <class K, class R>

@@ -2,7 +2,7 @@
 // defaults and order, commands within and beyond range, a companion that keeps its place while an
 // enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
 // defender, flight on sight and on hit, a hit and a death taken alike by every kind, and the turn
-// every turning kind ends at its own angle.
+// every turning kind ends at its own angle, and what each kind sees through its view.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -391,6 +391,43 @@ TEST_F(AlliesTest, EveryTurningKindStopsWithinItsAngle) {
     turn(std::type_identity<AdvancedAiNpcAggressive>{}, "ai_npc_aggressive", "AdvancedAiNpcAggressive", 20, R"("patrolMode": 0)");
     turn(std::type_identity<AdvancedAiDefender>{}, "ai_defender", "AdvancedAiDefender", 20, "");
     turn(std::type_identity<AdvancedAiNpcPassive>{}, "ai_npc_passive", "AdvancedAiNpcPassive", 25, R"("patrolMode": 0)");
+}
+
+TEST_F(AlliesTest, EveryKindSeesOnlyWhatItsViewAllows) {
+    // One watcher 5 units from what it looks for, facing it: once across the wall (x 5), once beyond
+    // the wall's end (x 13). Each kind says what it looks for and what a sighting makes it do; the
+    // passive NPC's view has no wall test, so it sees through the wall too.
+    struct Row {
+        const char* kind;
+        std::string (*scene)(float x);
+        const char* looksFor;
+        bool (*sees)(Object&);
+        bool throughWalls;
+    };
+    static const Row rows[] = {
+        {"enemy sees the player",
+         [](float x) { return ground(enemyAt("W", {x, 0, 7}, R"("patrolMode": 0)")); },
+         "Player", [](Object& w) { return !w.get<AdvancedAiEnemy>()->isIdle; }, false},
+        {"enemy sees a companion",
+         [](float x) { return ground(enemyAt("W", {x, 0, 7}, R"("patrolMode": 0)") + "," + companionAt("T", {-15, 0, 5})); },
+         "T", [](Object& w) { return w.get<AdvancedAiEnemy>()->goCompanion; }, false},
+        {"defender sees an enemy",
+         [](float x) { return ground(defenderAt("W", {x, 0, 7}) + "," + enemyAt("T", {-15, 0, 5}, R"("patrolMode": 0)", 180)); },
+         "T", [](Object& w) { return w.get<AdvancedAiDefender>()->isAttacking; }, false},
+        {"passive NPC sees the player",
+         [](float x) { return ground(passiveAt("W", {x, 0, 7}, R"("fleeMode": 0, "patrolMode": 0)")); },
+         "Player", [](Object& w) { return w.get<AdvancedAiNpcPassive>()->fleeSwitch; }, true},
+    };
+    for (const Row& r : rows)
+        for (float x : {5.0f, 13.0f}) {
+            SCOPED_TRACE(std::string(r.kind) + (x == 5 ? " across the wall" : " in clear view"));
+            openText(r.scene(x));
+            frames(3);
+            EXPECT_FALSE(r.sees(obj("W"))) << "nothing in view yet";
+            place(r.looksFor, {x, 0, 12});
+            frames(3);
+            EXPECT_EQ(r.sees(obj("W")), x == 13 || r.throughWalls);
+        }
 }
 
 }  // namespace nr::test
