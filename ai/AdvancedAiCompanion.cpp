@@ -32,18 +32,11 @@ void AdvancedAiCompanion::onStart() {
     Object& self = object();
     if (!self.children().empty()) bot = self.children()[0];
     gener& g = generalParameters;
-    if (!g.target) {
-        if (Object* p = findWithTag("Player")) g.target = p;
-        else log().warn("You forgot to assign a target transform to your AI: " + self.name());
-    }
+    ai::targetOrPlayer(self, g.target);
     NavMeshAgent* n = self.get<NavMeshAgent>();
     if (!n) n = self.add<NavMeshAgent>();
     nav = n;
-    AudioSource* a = self.get<AudioSource>();
-    if (!a) {
-        a = self.add<AudioSource>();
-        a->playOnAwake = false;
-    }
+    AudioSource* a = ai::ownAudio(self);
     audio_ = a;
     a->maxDistance = soundsVolume._maxDistance;
     a->setLinearRolloff();

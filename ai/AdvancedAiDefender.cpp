@@ -52,18 +52,11 @@ void AdvancedAiDefender::onStart() {
         projectileOrigin = kids[0];
     }
     geni& g = generalParameters;
-    if (!g.target) {
-        if (Object* p = findWithTag("Player")) g.target = p;
-        else log().warn("You forgot to assign a target transform to your AI: " + self.name());
-    }
+    ai::targetOrPlayer(self, g.target);
     NavMeshAgent* n = self.get<NavMeshAgent>();
     if (!n) n = self.add<NavMeshAgent>();
     nav = n;
-    AudioSource* a = self.get<AudioSource>();
-    if (!a) {
-        a = self.add<AudioSource>();
-        a->playOnAwake = false;
-    }
+    AudioSource* a = ai::ownAudio(self);
     audio_ = a;
     const naviig& m = navigationMovement;
     SphereCollider* sc = self.add<SphereCollider>();

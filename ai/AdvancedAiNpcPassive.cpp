@@ -38,21 +38,14 @@ void AdvancedAiNpcPassive::onStart() {
     Object& self = object();
     if (!self.children().empty()) bot = self.children()[0];
     generaling& g = generalParameters;
-    if (!g.target) {
-        if (Object* p = findWithTag("Player")) g.target = p;
-        else log().warn("You forgot to assign a target transform to your AI: " + self.name());
-    }
+    ai::targetOrPlayer(self, g.target);
     SphereCollider* sc = self.get<SphereCollider>();
     if (!sc) sc = self.add<SphereCollider>();
     shCollider = sc;
     NavMeshAgent* n = self.get<NavMeshAgent>();
     if (!n) n = self.add<NavMeshAgent>();
     nav = n;
-    AudioSource* a = self.get<AudioSource>();
-    if (!a) {
-        a = self.add<AudioSource>();
-        a->playOnAwake = false;
-    }
+    AudioSource* a = ai::ownAudio(self);
     audio_ = a;
     a->maxDistance = soundsVolume._maxDistance;
     a->setLinearRolloff();
@@ -73,13 +66,7 @@ void AdvancedAiNpcPassive::onStart() {
     sc->radius = m.goIdleRadius;
     sc->isTrigger = true;
     Object* t = g.target.get();
-    if (g.canHear && t) {
-        if (auto* s = t->get<AudioSource>()) audioS = s;
-        std::vector<AudioSource*> all;
-        t->getAllInChildren(all, true);
-        audioC.clear();
-        for (AudioSource* s : all) audioC.emplace_back(s);
-    }
+    if (g.canHear) ai::listenTo(t, audioS, audioC);
     found_.reserve(8);
     StartInIdle();
 }

@@ -1,9 +1,35 @@
 #include "ai/AiBody.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 
 namespace nr::ai {
+
+// ============================================================================================
+// [SECTION] start
+
+void targetOrPlayer(const Object& self, ObjectRef& target) {
+    if (target) return;
+    if (Object* p = self.scene().findWithTag("Player")) target = p;
+    else log().warn("You forgot to assign a target transform to your AI: " + self.name());
+}
+
+AudioSource* ownAudio(Object& self) {
+    if (AudioSource* a = self.get<AudioSource>()) return a;
+    AudioSource* a = self.add<AudioSource>();
+    a->playOnAwake = false;
+    return a;
+}
+
+void listenTo(Object* target, Ref<AudioSource>& own, std::vector<Ref<AudioSource>>& below) {
+    if (!target) return;
+    if (auto* s = target->get<AudioSource>()) own = s;
+    std::vector<AudioSource*> all;
+    target->getAllInChildren(all, true);
+    below.clear();
+    for (AudioSource* s : all) below.emplace_back(s);
+}
 
 bool jumpStep(NavMeshAgent* n, Animation* a, AudioSource* src, const Jump& j, bool& playedJump) {
     if (!n) return false;

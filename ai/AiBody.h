@@ -10,6 +10,15 @@
 
 namespace nr::ai {
 
+// Starting: what every kind finds or makes before its first frame.
+// The target given in the scene, else the object tagged "Player"; a warning names the AI when
+// there is neither.
+void targetOrPlayer(const Object& self, ObjectRef& target);
+// The object's own audio source; one made for it stays silent until a step plays it.
+AudioSource* ownAudio(Object& self);
+// What an AI that hears listens to: the target's own source and every source below the target.
+void listenTo(Object* target, Ref<AudioSource>& own, std::vector<Ref<AudioSource>>& below);
+
 // Off-mesh connections: on one, the agent runs at jumpSpeed, the jump clip plays at the speed
 // that crosses the link in its time, and the jump sound plays once. Returns whether the agent is
 // on a connection; off one, playedJump is cleared.

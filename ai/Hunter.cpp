@@ -55,15 +55,8 @@ void Hunter<K, R>::onStart() {
         projectileOrigin = kids[0];
     }
     auto& g = generalParameters;
-    if (!g.target) {
-        if (Object* p = findWithTag("Player")) g.target = p;
-        else log().warn("You forgot to assign a target transform to your AI: " + self.name());
-    }
-    AudioSource* a = self.get<AudioSource>();
-    if (!a) {
-        a = self.add<AudioSource>();
-        a->playOnAwake = false;
-    }
+    ai::targetOrPlayer(self, g.target);
+    AudioSource* a = ai::ownAudio(self);
     audio_ = a;
     SphereCollider* sc = self.get<SphereCollider>();
     if (!sc) sc = self.add<SphereCollider>();
@@ -100,13 +93,7 @@ void Hunter<K, R>::onStart() {
     sc->isTrigger = true;
 
     Object* t = g.target.get();
-    if (g.canHear && t) {
-        if (auto* s = t->get<AudioSource>()) audioS = s;
-        std::vector<AudioSource*> all;
-        t->getAllInChildren(all, true);
-        audioC.clear();
-        for (AudioSource* s : all) audioC.emplace_back(s);
-    }
+    if (g.canHear) ai::listenTo(t, audioS, audioC);
     kind().layerWarnings(t);
 
     if (patrolMode == kWaypoints) {
