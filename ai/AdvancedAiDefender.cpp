@@ -318,16 +318,8 @@ Sequence AdvancedAiDefender::MeleeDelay() {
 }
 
 void AdvancedAiDefender::GoRanged() {
-    if (!rangedAttacksSwitch || rotateUpdate || isHit) return;
-    ai::muzzleCleanup(fx);
-    rangedAttacksSwitch = false;
-    if (reloadCount >= rangedAttack.reloadTimes) {
-        start("Reload", Reload());
-        return;
-    }
-    ++reloadCount;
-    if (Object* e = enemy.get()) ai::faceFlat(object(), e->position());
-    start("RangedDelay", RangedDelay());
+    ai::nextShot(object(), rangedAttacksSwitch, rotateUpdate || isHit, reloadCount, rangedAttack.reloadTimes, fx,
+                 enemy.get(), [&] { start("Reload", Reload()); }, [&] { start("RangedDelay", RangedDelay()); });
 }
 
 Sequence AdvancedAiDefender::RangedDelay() {
@@ -362,12 +354,9 @@ Sequence AdvancedAiDefender::RangedDelay() {
 }
 
 Sequence AdvancedAiDefender::Reload() {
-    ai::crossFade(anim(), animations.reloadAnim, animationParameters.reloadBlendingTime);
-    if (sounds.reloadSfx) ai::setAndPlay(src(), sounds.reloadSfx, false, soundsVolume.reloadVolume);
-    else ai::stopSound(src());
-    co_await wait(ai::clipLength(animations.reloadAnim));
-    reloadCount = 0;
-    rangedAttacksSwitch = true;
+    return ai::reload(anim(), src(),
+                      {animations.reloadAnim, animationParameters.reloadBlendingTime, sounds.reloadSfx, soundsVolume.reloadVolume},
+                      reloadCount, rangedAttacksSwitch);
 }
 
 // ============================================================================================

@@ -94,6 +94,15 @@ void ragdollOf(Object& self, Animation* a, const ClipRef& c, const TemplateRef& 
     self.scene().destroy(&self);
 }
 
+Sequence reload(Animation* a, AudioSource* src, Reloading r, int& fired, bool& ready) {
+    crossFade(a, r.clip, r.blend);
+    if (r.sfx) setAndPlay(src, r.sfx, false, r.volume);
+    else stopSound(src);
+    co_await wait(clipLength(r.clip));
+    fired = 0;
+    ready = true;
+}
+
 const ClipRef* pick(const ClipList& list, int* chosen) {
     if (list.empty()) return nullptr;
     int i = random().range(0, int(list.size()));

@@ -1,11 +1,14 @@
 #pragma once
-// The body every AI kind shares, beyond the clip and sound words of AiSteps.h: crossing an
-// off-mesh connection, taking a hit, dying, the hit effect's clean-up, death by clip (what is taken off the corpse),
-// the ragdoll, and the removal of a dead body. The enemy, the defender, the passive NPC and the companion
-// call these with their own records' values, so each kind's file holds only what makes it that
-// kind; the table in docs/decisions.md ("AI kinds side by side") lists those differences.
+// The body every AI kind shares, beyond the clip, sound, sight and turning words of AiSteps.h:
+// starting, crossing an off-mesh connection, taking a hit, dying, the hit effect's clean-up, death
+// by clip (what is taken off the corpse), the ragdoll, the removal of a dead body, and counting
+// shots and reloading. The enemy and the aggressive NPC (through the hunter), the defender, the
+// passive NPC and the companion call these with their own records' values, so each kind's file
+// holds only what makes it that kind; docs/decisions.md ("One body, each kind its differences")
+// lists the steps and sets those differences side by side.
 #include "ai/AiRecords.h"
 #include "ai/AiSteps.h"
+#include "engine/core/Sequence.h"
 #include "engine/scene/Scene.h"
 
 namespace nr::ai {
@@ -110,6 +113,39 @@ void die(Object& self, Component& behaviour, float& health, bool& isDead, NavMes
     if (Object* h = spawnHitEffect(self, d.hitFx, nav)) hitfx = h;
     spawnBloodDecal(self, d.bloodDecal);
 }
+
+// Shooting, alike in every kind that shoots (the two hunters and the defender). The next shot:
+// none while a shot or a reload is under way (`ready` false) or while the kind turns or reels
+// (`busy`). Otherwise the last shot's muzzle effect goes and the kind is no longer ready; once it
+// has fired `reloadTimes` shots `reload` starts its reload, else the shot is counted, the kind faces
+// its opponent (when it has one) and `shoot` starts its own shot. Kinds differ only in whom they face.
+template <class Reload, class Shoot>
+void nextShot(Object& self, bool& ready, bool busy, int& fired, int reloadTimes, ObjectRef& muzzle, Object* opponent,
+              Reload reload, Shoot shoot) {
+    if (!ready || busy) return;
+    muzzleCleanup(muzzle);
+    ready = false;
+    if (fired >= reloadTimes) {
+        reload();
+        return;
+    }
+    ++fired;
+    if (opponent) faceFlat(self, opponent->position());
+    shoot();
+}
+
+// What a kind reloads with.
+struct Reloading {
+    const ClipRef& clip;
+    float blend = 0.3f;
+    const SoundRef& sfx;
+    float volume = 1;
+};
+// The reload: its clip cross-fades in and its sound plays (without one the source falls silent);
+// once the clip's length is over (at once without a clip) no shot is counted and the kind is ready.
+// `fired` and `ready` are the kind's own fields, and the sequence runs on the kind's behaviour, so
+// they outlive it; the clip, sound and players are read before the wait only.
+Sequence reload(Animation* a, AudioSource* src, Reloading r, int& fired, bool& ready);
 
 // The first clip-player state of a single clip or of a random entry of a list (the index drawn
 // goes to *chosen).

@@ -600,16 +600,8 @@ Sequence Hunter<K, R>::MeleeDelay() {
 
 template <class K, class R>
 void Hunter<K, R>::GoRanged() {
-    if (!rangedAttacksSwitch || rotateUpdate || isHit) return;
-    ai::muzzleCleanup(fx);
-    rangedAttacksSwitch = false;
-    if (reloadCount >= rangedAttack.reloadTimes) {
-        start("Reload", Reload());
-        return;
-    }
-    ++reloadCount;
-    if (Object* o = kind().opponent()) ai::faceFlat(object(), o->position());
-    start("RangedDelay", RangedDelay());
+    ai::nextShot(object(), rangedAttacksSwitch, rotateUpdate || isHit, reloadCount, rangedAttack.reloadTimes, fx,
+                 kind().opponent(), [&] { start("Reload", Reload()); }, [&] { start("RangedDelay", RangedDelay()); });
 }
 
 template <class K, class R>
@@ -655,13 +647,9 @@ Sequence Hunter<K, R>::RangedDelay() {
 
 template <class K, class R>
 Sequence Hunter<K, R>::Reload() {
-    ai::crossFade(anim(), animations.reloadAnim, animationParameters.reloadBlendingTime);
-    if (sounds.reloadSfx) ai::setAndPlay(src(), sounds.reloadSfx, false, soundsVolume.reloadVolume);
-    else ai::stopSound(src());
-    // Without a reload clip the reload is instant.
-    co_await wait(ai::clipLength(animations.reloadAnim));
-    reloadCount = 0;
-    rangedAttacksSwitch = true;
+    return ai::reload(anim(), src(),
+                      {animations.reloadAnim, animationParameters.reloadBlendingTime, sounds.reloadSfx, soundsVolume.reloadVolume},
+                      reloadCount, rangedAttacksSwitch);
 }
 
 // ============================================================================================

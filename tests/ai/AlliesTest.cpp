@@ -2,7 +2,8 @@
 // defaults and order, commands within and beyond range, a companion that keeps its place while an
 // enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
 // defender, flight on sight and on hit, a hit and a death taken alike by every kind, and the turn
-// every turning kind ends at its own angle, and what each kind sees through its view.
+// every turning kind ends at its own angle, what each kind sees through its view, and the reload
+// every shooting kind makes after its shots.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -428,6 +429,65 @@ TEST_F(AlliesTest, EveryKindSeesOnlyWhatItsViewAllows) {
             frames(3);
             EXPECT_EQ(r.sees(obj("W")), x == 13 || r.throughWalls);
         }
+}
+
+// Every kind that shoots counts its shots and reloads alike: `reloadTimes` shots, then the reload
+// clip and sound for the clip's length with no shot fired, then the count starts again and it shoots.
+TEST_F(AlliesTest, EveryShootingKindReloadsAfterItsShots) {
+    const std::string gun = R"("attackMode": 1, "sounds": {"reloadSfx": "switch_click"}, "rangedAttack": {"reloadTimes": 3)";
+    const std::string hunter = gun + R"(, "shootDistance": 8}, "patrolMode": 0)";
+    auto fire = [&]<class T>(std::type_identity<T>, const char* kind, const std::string& scene, const char* target) {
+        SCOPED_TRACE(kind);
+        openText(scene);
+        frames(2);
+        T& k = comp<T>("W");
+        Animation* a = ai::modelPlayer(k.bot);
+        AudioSource* s = &comp<AudioSource>("W");
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(k.animations.reloadAnim);
+        const float clip = ai::clipLength(k.animations.reloadAnim);
+        ASSERT_GT(clip, 0.2f);
+        place(target, {12, 0, 9});  // 4 units ahead, in plain sight
+        int shots = 0, before = 0;
+        bool reloaded = false;
+        for (float t = 0; t < 20 && shots < 4; t += kDt) {
+            frames(1);
+            if (k.reloadCount != before) {
+                EXPECT_EQ(k.reloadCount, before + 1) << "one shot counted at a time";
+                EXPECT_FALSE(k.rangedAttacksSwitch) << "a shot under way";
+                ++shots;
+            }
+            before = k.reloadCount;
+            if (!reloaded && ai::playing(a, k.animations.reloadAnim)) {
+                // The turn to shoot after the third shot reloads instead: the clip and its sound.
+                reloaded = true;
+                EXPECT_EQ(shots, 3);
+                EXPECT_EQ(k.reloadCount, 3);
+                EXPECT_FALSE(k.rangedAttacksSwitch);
+                EXPECT_TRUE(ai::isClip(s, k.sounds.reloadSfx) && s->isPlaying());
+                float took = 0;
+                for (; k.reloadCount != 0 && took < clip + 1; took += kDt) frames(1);
+                EXPECT_EQ(k.reloadCount, 0) << "the count starts again";
+                EXPECT_TRUE(k.rangedAttacksSwitch) << "ready to shoot once reloaded";
+                EXPECT_NEAR(took, clip, 2.5f * kDt) << "the reload lasts its clip";
+                before = 0;
+                t += took;
+            }
+        }
+        EXPECT_TRUE(reloaded);
+        EXPECT_EQ(shots, 4) << "and it shoots again after its reload";
+        EXPECT_EQ(k.reloadCount, 1);
+    };
+    fire(std::type_identity<AdvancedAiEnemy>{}, "enemy", ground(enemyAt("W", {12, 0, 5}, hunter)), "Player");
+    fire(std::type_identity<AdvancedAiNpcAggressive>{}, "aggressive NPC, provoked",
+         ground(aiAt("ai_npc_aggressive", "AdvancedAiNpcAggressive", "W", {12, 0, 5}, hunter + R"(, "isNpc": false)")),
+         "Player");
+    // The defender's enemy stands idle and never strikes back (it looks for no allies).
+    fire(std::type_identity<AdvancedAiDefender>{}, "defender",
+         ground(defenderAt("W", {12, 0, 5}, gun + "}") + "," +
+                enemyAt("T", {-15, 0, 5},
+                        R"("patrolMode": 0, "generalParameters": {"botHealth": 1000}, "layers": {"CompanionUniqueLayer": []})")),
+         "T");
 }
 
 }  // namespace nr::test
