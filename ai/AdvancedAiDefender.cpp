@@ -301,7 +301,15 @@ Sequence AdvancedAiDefender::MeleeDelay() {
         else ai::stopSound(src());
         co_await wait(ma.damageTimeNormalized * ai::clipLength(m.meleeAttackAnim[size_t(chosenMelee)]));
         if (Object* e = enemy.get()) sendMessage(e, "GotHitFromDefender", Value::of(damageAt(ma.meleeAttackDamage, size_t(chosenMelee))));
-        if (Object* e = enemy.get()) sendMessage(e, "GetPosition", Value::of(object().position()));
+        // Where the blow came from must reach the enemy (it turns toward the defender), unlike
+        // the blow itself: a struck object that cannot hear it is a set-up fault, named once.
+        if (Object* e = enemy.get())
+            if (sendMessage(e, "GetPosition", Value::of(object().position())) == 0 && !positionUnheard_) {
+                positionUnheard_ = true;
+                log().error("{}: its blow struck \"{}\", which has no \"GetPosition\" to hear where the defender "
+                            "stands; a defender fights only objects that carry an AdvancedAiEnemy",
+                            object().name(), e->path());
+            }
     } else {
         if (!sounds.meleeAttackSfx.empty()) {
             size_t i = size_t(random().range(0, int(sounds.meleeAttackSfx.size())));

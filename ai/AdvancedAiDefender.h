@@ -118,6 +118,7 @@ private:
     std::vector<Collider*> found_;
     int playerInside_ = 0;  // frames since the player was last reported inside the command trigger
     bool removalScheduled_ = false;
+    bool positionUnheard_ = false;  // a blow's "GetPosition" found no receiver (reported once)
     ObjectRef hitfxScheduled_;
 };
 

@@ -43,8 +43,14 @@ TEST_F(AggressiveTest, ItsOwnDefaultsAndDeclarationOrder) {
     EXPECT_LT(fieldIndex(t, "navigationMovement.wanderingRadius"), fieldIndex(t, "onetimecheck"));
     // The enemy's ally-fight fields are not this kind's.
     for (const char* f : {"companionGo", "comHealth", "dist2", "goCompanion", "mainTarget", "dPositionn",
-                          "rotateUpdateFromDefender", "navigationRanges.arrivalDistance"})
+                          "rotateUpdateFromDefender", "navigationRanges.arrivalDistance",
+                          // nor are its death messages and the layer it would find allies on
+                          "generalParameters.MessageAiOnDeath", "generalParameters.MessageTargetOnDeath",
+                          "layers.CompanionUniqueLayer"}) {
+        const TypeInfo& e = Registry::get().require("AdvancedAiEnemy");
+        EXPECT_LT(fieldIndex(e, f), e.fields.size()) << f;  // the enemy's, spelt as the enemy has it
         EXPECT_EQ(fieldIndex(t, f), t.fields.size()) << f;
+    }
 }
 
 TEST_F(AggressiveTest, AHitAggressiveNpcStaysPeacefulUntilItsHitReactionEnds) {

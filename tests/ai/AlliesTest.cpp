@@ -17,6 +17,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Scene.h"
 #include "tests/ai/AiFixture.h"
@@ -179,11 +180,63 @@ TEST_F(AlliesTest, ADefenderEngagesOnlyAnEnemyInPlainSight) {
     float t = 0;
     while (enemy("Brute").generalParameters.botHealth == 100 && t < 8) { frames(1); t += kDt; }
     EXPECT_LT(enemy("Brute").generalParameters.botHealth, 100);
+    EXPECT_EQ(logLines("GetPosition"), 0);  // an enemy hears where the blow came from
     // The engaged enemy dead: the next frame stands the defender down.
     enemy("Brute").GotHit(enemy("Brute").generalParameters.botHealth);
     frames(2);
     EXPECT_FALSE(guard.isAttacking);
     EXPECT_TRUE(guard.canCommand);
+}
+
+// Neither side takes an aggressive NPC for an opponent: a provoked one facing a defender and a
+// companion, on the very layer the defender looks for enemies on, fights neither and is not
+// fought; an enemy in its place fights and is fought.
+TEST_F(AlliesTest, AnAggressiveNpcNeitherFightsAlliesNorIsFoughtByThem) {
+    for (bool aggressive : {false, true}) {
+        SCOPED_TRACE(aggressive ? "aggressive NPC" : "enemy");
+        // The hunter faces the two allies 4 units ahead, inside the defender's view too; the player
+        // is far outside every trigger.
+        std::string hunter =
+            aggressive ? aiAt("ai_npc_aggressive", "AdvancedAiNpcAggressive", "Hunter", {0, 0, 6}, R"("isNpc": false, "patrolMode": 0)", 180)
+                       : enemyAt("Hunter", {0, 0, 6}, R"("patrolMode": 0)", 180);
+        openText(ground(defenderAt("Guard", {1.5f, 0, 2}) + "," + companionAt("Mate", {-1.5f, 0, 2}) + "," + hunter));
+        obj("Hunter").setLayer(Physics::nameToLayer("Enemy"));
+        frames(3);
+        auto& guard = comp<AdvancedAiDefender>("Guard");
+        auto& mate = comp<AdvancedAiCompanion>("Mate");
+        bool engaged = false, struck = false;
+        for (float t = 0; t < 8 && !(engaged && struck); t += kDt) {
+            frames(1);
+            engaged = engaged || guard.isAttacking;
+            struck = struck || guard.generalParameters.botHealth < 100 || mate.generalParameters.botHealth < 100;
+        }
+        EXPECT_EQ(engaged, !aggressive);
+        EXPECT_EQ(struck, !aggressive);
+        if (aggressive) {
+            EXPECT_FALSE(comp<AdvancedAiNpcAggressive>("Hunter").isNpc);
+            EXPECT_TRUE(guard.canCommand);
+            EXPECT_LT(distance(obj("Hunter").position(), Vec3{0, 0, 6}), 0.1f);
+        }
+    }
+}
+
+// A defender's blow tells the struck enemy where the defender stands ("GetPosition"); unlike the
+// blow's damage, that message must find a receiver: an object without one is named, once.
+TEST_F(AlliesTest, ADefendersBlowOnAnObjectThatCannotHearWhereItStandsIsNamed) {
+    openText(ground(defenderAt("Guard", {0, 0, 0}) + R"(, {"name": "Post", "position": [0, 0, 1]})"));
+    frames(3);
+    auto& guard = comp<AdvancedAiDefender>("Guard");
+    guard.layers.enemyUniqueLayer.bits = 0;  // no scan to stand it down: it strikes what it is given
+    for (int blow = 0; blow < 2; ++blow) {
+        guard.enemy = &obj("Post");
+        guard.dist = 1;
+        guard.GoMelee();
+        EXPECT_FALSE(guard.meleeAttacksSwitch);
+        seconds(3);
+        EXPECT_TRUE(guard.meleeAttacksSwitch);  // the blow ran its course
+    }
+    EXPECT_EQ(logLines("Guard: its blow struck \"Post\", which has no \"GetPosition\""), 1);
+    EXPECT_EQ(logLines("GotHitFromDefender"), 0);
 }
 
 TEST_F(AlliesTest, AProjectileTurnsADefenderTheOtherWayAndABlowTowardItsAttacker) {

@@ -194,6 +194,14 @@ def test_allies():
         enemy("Grunt", "stands guard in the room", [0, 0, 11], 180, patrolMode=0),
         enemy("Sniper", "shoots from the room", [3, 0, 9], 180, prefab="ai_enemy_ranged", patrolMode=0),
     ]
+    # Two aggressive villagers in the hall east of the doorway: peaceful beside the player and the
+    # allies (no defender takes them for enemies, no enemy for allies); struck, one alerts the other
+    # and the sniper in the room, who come for the player.
+    villagers = [
+        aggressive("Drifter", "loiters east of the doorway; struck, it alerts the Porter and the Sniper (within 12), "
+                              "not the Brute or the Grunt", [8, 0, -1], 270, patrolMode=0),
+        aggressive("Porter", "rests by the east wall, 8 units from the Drifter", [14, 0, -6], 300, patrolMode=0),
+    ]
     yard = [
         passive("Villager", "flees on sight", [-15, 0, -12], 90, fleeMode=0, patrolMode=0),
         passive("Shy", "flees on sight and when shot", [-16, 0, -6], 90, fleeMode=2, patrolMode=1),
@@ -201,10 +209,10 @@ def test_allies():
     ]
     write_scene("TestAllies",
                 "The allies' arena, not part of the story: a defender and a companion beside the player (F: follow, "
-                "G: stay, within 3 and 10 units), a room of three enemies through the doorway to the north, and three "
-                "passive NPCs in the yard to the south-west that run from the player on sight or when shot. Click to "
-                "shoot.",
-                head() + [arena, lights] + allies + room + yard + tail())
+                "G: stay, within 3 and 10 units), a room of three enemies through the doorway to the north, two "
+                "aggressive villagers east of the doorway who hunt the player once one is struck, and three passive "
+                "NPCs in the yard to the south-west that run from the player on sight or when shot. Click to shoot.",
+                head() + [arena, lights] + allies + room + villagers + yard + tail())
 
 
 if __name__ == "__main__":
