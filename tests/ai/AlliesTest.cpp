@@ -457,11 +457,16 @@ TEST_F(AlliesTest, EveryKindSeesOnlyWhatItsViewAllows) {
         const char* looksFor;
         bool (*sees)(Object&);
         bool throughWalls;
+        void (*provoke)(Object&) = nullptr;  // a kind blind until provoked is provoked first
     };
     static const Row rows[] = {
         {"enemy sees the player",
          [](float x) { return ground(enemyAt("W", {x, 0, 7}, R"("patrolMode": 0)")); },
          "Player", [](Object& w) { return !w.get<AdvancedAiEnemy>()->isIdle; }, false},
+        {"provoked aggressive NPC sees the player",
+         [](float x) { return ground(aiAt("ai_npc_aggressive", "AdvancedAiNpcAggressive", "W", {x, 0, 7}, R"("patrolMode": 0)")); },
+         "Player", [](Object& w) { return !w.get<AdvancedAiNpcAggressive>()->isIdle; }, false,
+         [](Object& w) { w.get<AdvancedAiNpcAggressive>()->AlertOnSight(); }},
         {"enemy sees a companion",
          [](float x) { return ground(enemyAt("W", {x, 0, 7}, R"("patrolMode": 0)") + "," + companionAt("T", {-15, 0, 5})); },
          "T", [](Object& w) { return w.get<AdvancedAiEnemy>()->goCompanion; }, false},
@@ -477,6 +482,10 @@ TEST_F(AlliesTest, EveryKindSeesOnlyWhatItsViewAllows) {
             SCOPED_TRACE(std::string(r.kind) + (x == 5 ? " across the wall" : " in clear view"));
             openText(r.scene(x));
             frames(3);
+            if (r.provoke) {
+                r.provoke(obj("W"));
+                frames(1);
+            }
             EXPECT_FALSE(r.sees(obj("W"))) << "nothing in view yet";
             place(r.looksFor, {x, 0, 12});
             frames(3);
