@@ -164,9 +164,12 @@ void AdvancedAiEnemy::companionStep() {
     }
 }
 
+// An ally no longer one is given up, and so is one gone from the level (a ragdoll that took its
+// body before its health was read, a script that removed it): otherwise the enemy would wait for
+// it for ever, blind to the player.
 void AdvancedAiEnemy::dropLostCompanion() {
-    if (companionGo && !ai::behaviourOf(companionGo.get(), kDefender) && !ai::behaviourOf(companionGo.get(), kCompanion))
-        dropCompanion();
+    Object* c = companionGo.get();
+    if (c ? !ai::behaviourOf(c, kDefender) && !ai::behaviourOf(c, kCompanion) : goCompanion) dropCompanion();
 }
 
 void AdvancedAiEnemy::measureCompanion() {

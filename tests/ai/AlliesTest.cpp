@@ -1,9 +1,10 @@
 // The defender, the companion and the passive NPC against the cases a level meets: their records'
 // defaults and order, commands within and beyond range, a companion that keeps its place while an
-// enemy strikes it, a defender that engages only an enemy in plain sight, a projectile on a
-// defender, flight on sight and on hit, a hit and a death taken alike by every kind, and the turn
-// every turning kind ends at its own angle, what each kind sees through its view, and the reload
-// every shooting kind makes after its shots.
+// enemy strikes it, an enemy that gives up an ally that is no more, a defender that engages only an
+// enemy in plain sight, a projectile on a defender, flight on sight and on hit; and the shared
+// steps across the kinds: a hit and a death taken alike by every kind, the turn every turning kind
+// ends at its own angle, what each kind sees through its view, and the reload every shooting kind
+// makes after its shots.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -161,6 +162,52 @@ TEST_F(AlliesTest, AStayingCompanionKeepsItsPlaceWhileAnEnemyStrikesIt) {
     EXPECT_TRUE(dead);
     seconds(15 - t);
     EXPECT_FALSE(brute.goCompanion);
+}
+
+// An enemy fighting an ally gives it up once it is no ally to fight any more: dead (a corpse or a
+// ragdoll), no longer an ally, or gone from the level. It stands down from the fight and turns
+// back to the player, whom it fights as before.
+TEST_F(AlliesTest, AnEnemyGivesUpAnAllyThatIsNoMoreAndTurnsBackToThePlayer) {
+    struct Row {
+        const char* how;
+        const char *prefab, *type, *fields;
+        void (*lose)(Scene&, Object&);
+    };
+    static const Row rows[] = {
+        // It keeps its behaviour while its body lingers: its health alone tells.
+        {"a companion killed", "ai_companion", "AdvancedAiCompanion", R"("generalParameters": {"disappearOnDeath": true})",
+         [](Scene&, Object& a) { sendMessage(&a, "GotHit", Value::of(1000.0f)); }},
+        {"a defender killed as a ragdoll", "ai_defender", "AdvancedAiDefender",
+         R"("generalParameters": {"ragdollifyOnDeath": true, "ragdollPrefab": "ai_ragdoll"})",
+         [](Scene&, Object& a) { sendMessage(&a, "GotHit", Value::of(1000.0f)); }},
+        {"a companion that is one no more", "ai_companion", "AdvancedAiCompanion", "",
+         [](Scene& sc, Object& a) { sc.destroy(a.get<AdvancedAiCompanion>()); }},
+        {"a defender gone from the level", "ai_defender", "AdvancedAiDefender", "",
+         [](Scene& sc, Object& a) { sc.destroy(&a); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.how);
+        // The ally 3 units ahead of the enemy; the player far away.
+        openText(ground(aiAt(r.prefab, r.type, "Ally", {0, 0, 3}, r.fields) + "," +
+                        enemyAt("Brute", {0, 0, 0}, R"("patrolMode": 0, "generalParameters": {"botHealth": 1000})")));
+        frames(3);
+        auto& brute = enemy("Brute");
+        float t = 0;
+        while (!brute.goCompanion && t < 3) { frames(1); t += kDt; }
+        ASSERT_TRUE(brute.goCompanion);
+        EXPECT_FALSE(brute.mainTarget);
+        r.lose(*engine->scene(), obj("Ally"));
+        frames(3);
+        EXPECT_FALSE(brute.goCompanion) << "the fight is over";
+        EXPECT_TRUE(brute.mainTarget);
+        EXPECT_EQ(brute.companionGo.get(), nullptr);
+        EXPECT_EQ(brute.nav->stoppingDistance, brute.navigationRanges.arrivalDistance);
+        // The player to its side, in view: it turns to the player and comes to strike.
+        place("Player", {4, 0, 4});
+        seconds(3);
+        EXPECT_EQ(brute.opponent(), &obj("Player"));
+        EXPECT_LT(distance(obj("Brute").position(), obj("Player").position()), 2.5f);
+    }
 }
 
 TEST_F(AlliesTest, ADefenderEngagesOnlyAnEnemyInPlainSight) {
