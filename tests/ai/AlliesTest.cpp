@@ -267,6 +267,38 @@ TEST_F(AlliesTest, AnAggressiveNpcNeitherFightsAlliesNorIsFoughtByThem) {
     }
 }
 
+// An enemy takes a defender's blow as its own kind of hit: it turns toward where the defender says
+// it stands, with no hit effect, no alert to its neighbours and the player's last place kept;
+// the same blow as a plain hit sprays, alerts and remembers the player.
+TEST_F(AlliesTest, ADefendersBlowTurnsTheEnemyTowardItWithoutAlertOrHitEffect) {
+    for (bool fromDefender : {true, false}) {
+        SCOPED_TRACE(fromDefender ? "GotHitFromDefender" : "GotHit");
+        openText(ground(enemyAt("Brute", {0, 0, 0}, R"("patrolMode": 0)") + "," + enemyAt("Near", {-5, 0, 0}, R"("patrolMode": 0)")));
+        frames(3);
+        auto& brute = enemy("Brute");
+        const Vec3 last = brute.lastTargetPos;
+        if (fromDefender) {
+            sendMessage(&obj("Brute"), "GotHitFromDefender", Value::of(10.0f));
+            sendMessage(&obj("Brute"), "GetPosition", Value::of(Vec3{5, 0, 0}));
+        } else {
+            sendMessage(&obj("Brute"), "GotHit", Value::of(10.0f));
+        }
+        EXPECT_EQ(brute.generalParameters.botHealth, 90);
+        EXPECT_TRUE(brute.isHit);
+        frames(1);
+        EXPECT_EQ(engine->scene()->findByName("HitFx(Clone)", true) != nullptr, !fromDefender);
+        EXPECT_EQ(enemy("Near").alerted, !fromDefender);
+        EXPECT_EQ(distance(brute.lastTargetPos, last) < 1e-4f, fromDefender);
+        EXPECT_EQ(brute.rotateUpdateFromDefender, fromDefender);
+        if (fromDefender) {
+            EXPECT_EQ(distance(brute.dPositionn, Vec3{5, 0, 0}), 0);
+            seconds(2);
+            EXPECT_FALSE(brute.rotateUpdateFromDefender);
+            EXPECT_GT(obj("Brute").forward().x, 0.9f);  // faces the defender's place, east
+        }
+    }
+}
+
 // A defender's blow tells the struck enemy where the defender stands ("GetPosition"); unlike the
 // blow's damage, that message must find a receiver: an object without one is named, once.
 TEST_F(AlliesTest, ADefendersBlowOnAnObjectThatCannotHearWhereItStandsIsNamed) {
