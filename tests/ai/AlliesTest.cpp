@@ -318,6 +318,22 @@ TEST_F(AlliesTest, ADefendersBlowOnAnObjectThatCannotHearWhereItStandsIsNamed) {
     EXPECT_EQ(logLines("GotHitFromDefender"), 0);
 }
 
+// In ranged mode the defender shoots from where it stands, at an enemy near the far side of its
+// view sphere (centred 5 ahead, radius 5); its projectiles hurt the enemy with "GotHit".
+TEST_F(AlliesTest, ARangedDefenderShootsFromWhereItStands) {
+    openText(ground(defenderAt("Gunner", {-10, 0, -5}, R"("attackMode": 1)") + "," +
+                    enemyAt("Brute", {-10, 0, 4}, R"("patrolMode": 0)")));
+    frames(3);
+    auto& gunner = comp<AdvancedAiDefender>("Gunner");
+    const Vec3 at = obj("Gunner").position();
+    float t = 0;
+    while (enemy("Brute").generalParameters.botHealth == 100 && t < 6) { frames(1); t += kDt; }
+    EXPECT_TRUE(gunner.isAttacking);
+    EXPECT_EQ(enemy("Brute").generalParameters.botHealth, 90);  // one projectile's damage
+    EXPECT_EQ(gunner.reloadCount, 1);
+    EXPECT_LT(distance(obj("Gunner").position(), at), 0.1f);
+}
+
 TEST_F(AlliesTest, AProjectileTurnsADefenderTheOtherWayAndABlowTowardItsAttacker) {
     openText(ground(defenderAt("Guard", {0, 0, 0})));
     frames(3);
