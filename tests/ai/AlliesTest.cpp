@@ -388,6 +388,54 @@ TEST_F(AlliesTest, PassiveNpcFleesAsItsModeSays) {
     EXPECT_EQ(hit.generalParameters.botHealth, 90);
 }
 
+// Footsteps within hearing turn an idle passive NPC that listens toward the player, a step a
+// frame, and it stays where it is (it flees only when hit, so seeing the player once turned does
+// not move it either); one that does not listen does not turn.
+TEST_F(AlliesTest, AHeardPlayerTurnsAnIdlePassiveNpcWithoutMovingIt) {
+    for (bool hears : {true, false}) {
+        SCOPED_TRACE(hears ? "canHear" : "deaf");
+        openText(arena(passiveAt("Npc", {0, 0, 0}, std::string(R"("fleeMode": 1, "patrolMode": 0, "generalParameters": {"canHear": )") +
+                                                       (hears ? "true" : "false") + "}")));
+        frames(2);
+        place("Player", {0, 0, -8});  // behind it: out of its sight ahead, inside its trigger and hearing
+        frames(3);
+        comp<AudioSource>("Player").play();
+        seconds(2);
+        auto& npc = comp<AdvancedAiNpcPassive>("Npc");
+        EXPECT_EQ(obj("Npc").forward().z < -0.9f, hears);
+        EXPECT_FALSE(npc.fleeSwitch);
+        EXPECT_LT(distance(obj("Npc").position(), Vec3{0, 0, 0}), 0.05f);
+    }
+}
+
+// In On_Sight mode a hit makes the passive NPC turn toward the player but not flee (the player
+// 15 units off, beyond the reach of its sight); in On_Hit mode the same hit ends in flight.
+TEST_F(AlliesTest, AHitTurnsAnOnSightPassiveNpcWithoutMakingItFlee) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "On_Sight" : "On_Hit");
+        openText(ground(passiveAt("Npc", {0, 0, 0}, R"("patrolMode": 0, "fleeMode": )" + std::to_string(mode))));
+        frames(2);
+        place("Player", {15, 0, 0});  // to its east, inside its 20-unit trigger
+        frames(3);
+        auto& npc = comp<AdvancedAiNpcPassive>("Npc");
+        sendMessage(&obj("Npc"), "GotHit", Value::of(10.0f));
+        bool turned = false;
+        for (float t = 0; t < 4 && !turned; t += kDt) {
+            frames(1);
+            turned = !npc.isHit && !npc.rotateUpdate;
+        }
+        EXPECT_TRUE(turned);
+        EXPECT_GT(obj("Npc").forward().x, 0.85f);  // within 25 degrees of the player
+        frames(2);
+        EXPECT_EQ(npc.fleeSwitch, mode == 1);
+        EXPECT_EQ(npc.canMesure, mode == 1);
+        if (mode == 0) {
+            seconds(2);
+            EXPECT_LT(distance(obj("Npc").position(), Vec3{0, 0, 0}), 0.05f);
+        }
+    }
+}
+
 TEST_F(AlliesTest, APassiveNpcDiesAndLeavesItsObject) {
     openText(ground(passiveAt("Npc", {0, 0, 0}, R"("generalParameters": {"leaveGoOnDeath": "battery_pickup"})")));
     frames(3);
