@@ -17,6 +17,7 @@
 #include "ai/AiSteps.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Registry.h"
@@ -95,6 +96,34 @@ TEST_F(AlliesTest, EachKindHasItsDefaultsAndItsOrder) {
     EXPECT_EQ(p.navigationParameters.fleeDistance, 15);
     EXPECT_EQ(p.navigationParameters.fleeSpeed, 5);
     EXPECT_TRUE(p.startSwitch && p.wanderingSwitch);
+}
+
+// Each kind names what its set-up lacks before its first frame, the defender its target first and
+// then its two layers; placed from their prefabs beside a player, none says a word.
+TEST_F(AlliesTest, EachKindNamesWhatItsSetUpLacks) {
+    openText(ground(defenderAt("Guard", {5, 0, 0}) + "," + companionAt("Mate", {0, 0, 0}) + "," + passiveAt("Shy", {-5, 0, 0})));
+    frames(3);
+    EXPECT_EQ(logLines("You forgot"), 0);
+    EXPECT_EQ(logLines("You did not assign"), 0);
+    openText(R"({"scene": "Test", "objects": [
+      {"name": "Guard", "components": [{"type": "AdvancedAiDefender"}]},
+      {"name": "Mate", "components": [{"type": "AdvancedAiCompanion"}]},
+      {"name": "Shy", "components": [{"type": "AdvancedAiNpcPassive"}]}]})");
+    frames(3);
+    const char* lines[] = {"You forgot to assign a target transform to your AI: Guard",
+                           "You forgot to setup the Enemy layer for Defender AI: Guard",
+                           "You did not assign the view's obstruction layer for Defender AI: Guard",
+                           "You forgot to assign a target transform to your AI: Mate",
+                           "You forgot to assign a target transform to your AI: Shy"};
+    for (const char* line : lines) EXPECT_EQ(logLines(line), 1) << line;
+    // The defender's three in the order it checks them.
+    std::vector<size_t> at;
+    const auto& h = log().history();
+    for (size_t k = 0; k < 3; ++k)
+        for (size_t i = 0; i < h.size(); ++i)
+            if (h[i].text.find(lines[k]) != std::string::npos) at.push_back(i);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_TRUE(at[0] < at[1] && at[1] < at[2]);
 }
 
 TEST_F(AlliesTest, CommandsObeyedOnlyWithinRange) {
