@@ -253,6 +253,12 @@ TEST_F(AlliesTest, ADefenderEngagesOnlyAnEnemyInPlainSight) {
     EXPECT_TRUE(guard.isAttacking);
     EXPECT_FALSE(guard.canCommand);
     EXPECT_EQ(guard.nav->speed, 5);
+    // The player steps up beside it and presses F: not obeyed while it fights.
+    place("Player", obj("Guard").position() + Vec3{-1.5f, 0, -0.5f});
+    frames(3);
+    press('f');
+    EXPECT_TRUE(guard.isAttacking);
+    EXPECT_FALSE(guard.followSwitch);
     float t = 0;
     while (enemy("Brute").generalParameters.botHealth == 100 && t < 8) { frames(1); t += kDt; }
     EXPECT_LT(enemy("Brute").generalParameters.botHealth, 100);
@@ -262,6 +268,11 @@ TEST_F(AlliesTest, ADefenderEngagesOnlyAnEnemyInPlainSight) {
     frames(2);
     EXPECT_FALSE(guard.isAttacking);
     EXPECT_TRUE(guard.canCommand);
+    // Stood down, the same key beside it is obeyed.
+    place("Player", obj("Guard").position() + Vec3{-1.5f, 0, -0.5f});
+    frames(3);
+    press('f');
+    EXPECT_TRUE(guard.followSwitch);
 }
 
 // Neither side takes an aggressive NPC for an opponent: a provoked one facing a defender and a
