@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -176,6 +177,7 @@ public:
 
     void advance(float dt) override { run(dt, false); }
     void fixedStep(float dt) override { run(dt, true); }
+    void sceneOpened(Scene& scene) override;
 
     std::vector<Animation*> animations;
     std::vector<Animator*> animators;
@@ -212,6 +214,102 @@ private:
 
 NR_SYSTEM(AnimationSystem)
 
+// [SECTION] ready as the scene opens ---------------------------------------------------------------
+// A behaviour that plays a clip by asset on an object (`playClip(door, openMotion)`) would add the
+// clip to that object's player the first time: a new state, its tracks matched to targets, the
+// pose bound again, all in the middle of play. As the scene opens, every component that names
+// clips in its fields has them prepared on the animated objects it also names (and its own), when
+// each of the clip's tracks finds its object there, so that the first play allocates nothing. A
+// figure's own clip set is built then too, and the lists of animated components get room for
+// every one the scene holds, hidden ones included.
+
+namespace {
+
+bool isClipField(const FieldInfo& f) {
+    return f.refType == AnimClip::kKind && (f.kind == FieldKind::Asset || (f.kind == FieldKind::List && f.elem == FieldKind::Asset));
+}
+
+bool isCarrierField(const FieldInfo& f) {
+    FieldKind k = f.kind == FieldKind::List ? f.elem : f.kind;
+    return k == FieldKind::Object || k == FieldKind::Component;
+}
+
+// Every element of a field (the field itself, or each entry of a list field).
+template <class F> void eachValue(Component& c, const FieldInfo& f, F&& fn) {
+    void* v = f.access(&c);
+    if (f.kind != FieldKind::List) {
+        fn(f.kind, v);
+        return;
+    }
+    for (size_t i = 0, n = f.listSize(v); i < n; ++i) fn(f.elem, f.listAt(v, i));
+}
+
+bool tracksFound(const AnimationClip& clip, const Object& carrier) {
+    for (const TransformTrack& t : clip.tracks)
+        if (!t.path.empty() && !carrier.findChild(t.path)) return false;
+    return true;
+}
+
+}  // namespace
+
+void AnimationSystem::sceneOpened(Scene& scene) {
+    size_t anims = 0, machines = 0;
+    std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> wiring;  // per type: its clip and carrier fields
+    std::vector<AnimationClipPtr> named;
+    std::vector<Animation*> carriers;
+    scene.forEachObject([&](Object& o) {
+        for (const auto& owned : o.components()) {
+            Component& c = *owned;
+            if (c.isDestroyed()) continue;
+            if (c.is<Animation>()) {
+                ++anims;
+                static_cast<Animation&>(c).ensureClips();
+            } else if (c.is<Animator>()) {
+                ++machines;
+            }
+            auto [it, fresh] = wiring.try_emplace(&c.type());
+            if (fresh) {
+                std::vector<const FieldInfo*> all;
+                c.type().allFields(all);
+                bool clips = false;
+                for (const FieldInfo* f : all)
+                    if (!f->readOnly && f->access && (isClipField(*f) || isCarrierField(*f))) {
+                        it->second.push_back(f);
+                        clips = clips || isClipField(*f);
+                    }
+                if (!clips) it->second.clear();
+            }
+            if (it->second.empty()) continue;
+            named.clear();
+            carriers.clear();
+            auto carry = [&](Object* x) {
+                if (!x) return;
+                x->forEach<Animation>([&](Animation& a) {
+                    if (std::find(carriers.begin(), carriers.end(), &a) == carriers.end()) carriers.push_back(&a);
+                });
+            };
+            carry(&o);
+            for (const FieldInfo* f : it->second)
+                eachValue(c, *f, [&](FieldKind k, void* v) {
+                    if (k == FieldKind::Asset) {
+                        const auto* ref = static_cast<const AssetRef<AnimClip>*>(v);
+                        if (*ref && (*ref)->clip) named.push_back((*ref)->clip);
+                    } else if (k == FieldKind::Object) {
+                        carry(static_cast<const ObjectRef*>(v)->get());
+                    } else if (k == FieldKind::Component) {
+                        if (Component* r = static_cast<const RefBase*>(v)->component()) carry(&r->object());
+                    }
+                });
+            for (const AnimationClipPtr& clip : named)
+                for (Animation* a : carriers)
+                    if (tracksFound(*clip, a->object())) a->prepare(clip);
+        }
+    });
+    constexpr size_t kRoom = 64;  // made later: a nest's spiders, kept shots' figures
+    animations.reserve(anims + kRoom);
+    animators.reserve(machines + kRoom);
+}
+
 namespace {
 AnimationSystem* animationSystem() { return Engine::exists() ? Engine::current().system<AnimationSystem>() : nullptr; }
 }  // namespace
@@ -221,13 +319,23 @@ AnimationSystem* animationSystem() { return Engine::exists() ? Engine::current()
 void Animation::ensureClips() {
     if (clipsAdded_) return;
     clipsAdded_ = true;
+    // Straight onto the player: the writer's room and the figures once for the whole set.
     for (const AssetRef<AnimClip>& c : clips)
-        if (c) addClip(c);
-    if (clip) {
-        addClip(clip);
+        if (c && c->clip) player_.addClip(c->clip);
+    if (clip && clip->clip) {
+        player_.addClip(clip->clip);
         player_.setDefaultClip(clip->clipName());
     }
     player_.setWrapMode(wrapFromText(wrapMode, object()));
+    writer_.reserve(player_.targets().size());
+    if (cullingType == "basedOnRenderers") findFigures();
+}
+
+void Animation::prepare(const AnimationClipPtr& c) {
+    ensureClips();
+    if (!c) return;
+    player_.prepareClip(c);
+    writer_.reserve(player_.targets().size());
 }
 
 void Animation::awake() {
@@ -261,6 +369,13 @@ void Animation::addClip(const AssetRef<AnimClip>& c, std::string newName) {
 
 void Animation::addClip(const AnimationClipPtr& c, std::string newName) {
     player_.addClip(c, std::move(newName));
+    writer_.reserve(player_.targets().size());
+    if (cullingType == "basedOnRenderers") findFigures();
+}
+
+void Animation::addClipsUnlessNamed(const std::vector<std::shared_ptr<AnimationClip>>& cs) {
+    for (const auto& c : cs)
+        if (c && !player_.hasClip(c->name)) player_.addClip(AnimationClipPtr(c));
     writer_.reserve(player_.targets().size());
     if (cullingType == "basedOnRenderers") findFigures();
 }

@@ -66,6 +66,13 @@ public:
     // Adds `c` under `newName` (its own name when empty).
     void addClip(const AssetRef<AnimClip>& c, std::string newName = {});
     void addClip(const AnimationClipPtr& c, std::string newName = {});
+    // Adds each of `cs` under its own name unless a clip of that name is already there (a figure's
+    // model bringing its clips), finding the figures once for the lot.
+    void addClipsUnlessNamed(const std::vector<std::shared_ptr<AnimationClip>>& cs);
+    // Makes `c` ready to be played by asset (play(AssetRef)) without allocating then: the clip set
+    // is built and c's targets are resolved now. Done as the scene opens for every clip a component
+    // of the scene names next to this object (see AnimationSystem).
+    void prepare(const AnimationClipPtr& c);
     AnimationPlayer& player() { return player_; }
     const AnimationPlayer& player() const { return player_; }
     std::string currentClip() const;  // the playing clip of most weight, "" when none

@@ -21,46 +21,114 @@ const AnimationState* AnimationPlayer::find(std::string_view name) const {
 
 void AnimationPlayer::addClip(const AnimationClipPtr& clip, std::string name) {
     if (!clip) return;
-    if (name.empty()) name = clip->name;
-    AnimationState fresh;
-    fresh.name = std::move(name);
-    fresh.clip = clip;
-    fresh.wrapMode = clip->wrapMode;
-    if (AnimationState* old = find(fresh.name)) {
+    const std::string_view wanted = name.empty() ? std::string_view(clip->name) : std::string_view(name);
+    if (AnimationState* old = find(wanted)) {
+        AnimationState fresh;
+        fresh.name = std::move(old->name);
+        fresh.clip = clip;
+        fresh.wrapMode = clip->wrapMode;
         *old = std::move(fresh);
-    } else {
-        states_.push_back(std::move(fresh));
+        std::erase_if(prepared_, [&](const Prepared& p) { return p.state.clip == clip; });
+        rebuildTargets();  // the old clip's tracks may have been the only ones to move a target
+        return;
     }
-    rebuildTargets();
+    bool added = false;
+    auto ready = std::find_if(prepared_.begin(), prepared_.end(),
+                              [&](const Prepared& p) { return p.state.clip == clip && p.state.name == wanted; });
+    if (ready != prepared_.end()) {
+        states_.push_back(std::move(ready->state));
+        trackTarget_.push_back(std::move(ready->tracks));
+        prepared_.erase(ready);
+    } else {
+        AnimationState fresh;
+        fresh.name = name.empty() ? clip->name : std::move(name);
+        fresh.clip = clip;
+        fresh.wrapMode = clip->wrapMode;
+        std::vector<int> tracks;
+        added = resolveTracks(*clip, tracks);
+        states_.push_back(std::move(fresh));
+        trackTarget_.push_back(std::move(tracks));
+    }
+    makeRoom();
+    if (added) ++targetsVersion_;
+}
+
+void AnimationPlayer::prepareClip(const AnimationClipPtr& clip) {
+    if (!clip || isPrepared(clip.get())) return;
+    for (const AnimationState& s : states_)
+        if (s.clip == clip && s.name == clip->name) return;
+    Prepared p;
+    p.state.name = clip->name;
+    p.state.clip = clip;
+    p.state.wrapMode = clip->wrapMode;
+    const bool added = resolveTracks(*clip, p.tracks);
+    prepared_.push_back(std::move(p));
+    makeRoom();
+    if (added) ++targetsVersion_;
+}
+
+bool AnimationPlayer::isPrepared(const AnimationClip* clip) const {
+    return std::any_of(prepared_.begin(), prepared_.end(), [&](const Prepared& p) { return p.state.clip.get() == clip; });
 }
 
 void AnimationPlayer::removeClip(std::string_view name) {
     auto it = std::find_if(states_.begin(), states_.end(), [&](const AnimationState& s) { return s.name == name; });
     if (it == states_.end()) return;
+    const int gone = int(it - states_.begin());
     states_.erase(it);
-    std::erase_if(queue_, [&](const Queued& q) { return q.name == name; });
+    trackTarget_.erase(trackTarget_.begin() + gone);
+    std::erase_if(queue_, [&](const Queued& q) { return q.state == gone; });
+    for (Queued& q : queue_)
+        if (q.state > gone) --q.state;
     rebuildTargets();
 }
 
+bool AnimationPlayer::resolveTracks(const AnimationClip& clip, std::vector<int>& out) {
+    bool added = false;
+    out.clear();
+    out.reserve(clip.tracks.size());
+    for (const TransformTrack& t : clip.tracks) {
+        auto [it, fresh] = targetIndex_.try_emplace(TargetKey{t.path, t.property}, int(targets_.size()));
+        if (fresh) {
+            targets_.push_back({t.path, t.property, {}, {}, false});
+            added = true;
+        }
+        out.push_back(it->second);
+    }
+    return added;
+}
+
+// Every state's and every prepared clip's tracks matched again from scratch: after a state was
+// replaced or removed, whose tracks may have been the only ones to move a target.
 void AnimationPlayer::rebuildTargets() {
     targets_.clear();
-    trackTarget_.assign(states_.size(), {});
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-        for (const TransformTrack& t : states_[i].clip->tracks) {
-            auto it = std::find_if(targets_.begin(), targets_.end(), [&](const PoseTarget& p) {
-                return p.property == t.property && p.path == t.path;
-            });
-            int index = int(it - targets_.begin());
-            if (it == targets_.end()) targets_.push_back({t.path, t.property, {}, {}, false});
-            trackTarget_[i].push_back(index);
-        }
-    }
+    targetIndex_.clear();
+    trackTarget_.resize(states_.size());
+    for (std::size_t i = 0; i < states_.size(); ++i) resolveTracks(*states_[i].clip, trackTarget_[i]);
+    for (Prepared& p : prepared_) resolveTracks(*p.state.clip, p.tracks);
     accum_.assign(targets_.size(), {});
-    layerOrder_.reserve(states_.size());  // sample() lists the layers in play every frame
-    size_t events = 0;  // and a step's fired events, at most every event of every clip once
-    for (const AnimationState& st : states_) events += st.clip->events.size();
-    fired_.reserve(std::min<size_t>(events, kMaxEventsPerStep));
+    makeRoom();
     ++targetsVersion_;
+}
+
+// What a step fills gets its room with the clip set, so that neither playing a prepared clip nor
+// any later step allocates.
+void AnimationPlayer::makeRoom() {
+    const size_t all = states_.size() + prepared_.size();
+    states_.reserve(all);
+    trackTarget_.reserve(all);
+    if (accum_.size() < targets_.size()) accum_.resize(targets_.size());
+    layerOrder_.reserve(all);  // sample() lists the layers in play every frame
+    size_t events = 0;  // and a step's fired events, at most every event of every clip once
+    size_t longest = 0;  // a prepared clip played by asset becomes the default clip
+    for (const AnimationState& st : states_) events += st.clip->events.size();
+    for (const Prepared& p : prepared_) {
+        events += p.state.clip->events.size();
+        longest = std::max(longest, p.state.name.size());
+    }
+    fired_.reserve(std::min<size_t>(events, kMaxEventsPerStep));
+    defaultClip_.reserve(longest);
+    queue_.reserve(kMaxQueued);
 }
 
 WrapMode AnimationPlayer::effectiveWrap(const AnimationState& s) const {
@@ -158,10 +226,10 @@ bool AnimationPlayer::crossFade(std::string_view name, float fadeLength, PlayMod
 }
 
 bool AnimationPlayer::crossFadeQueued(std::string_view name, float fadeLength, PlayMode mode) {
-    if (!find(name)) return false;
-    if (queue_.size() >= 64) queue_.erase(queue_.begin());  // a runaway caller cannot grow it forever
-    if (queue_.capacity() < 64) queue_.reserve(64);  // grown once, so queuing in play allocates nothing
-    queue_.push_back({std::string(name), fadeLength, mode});
+    const AnimationState* s = find(name);
+    if (!s) return false;
+    if (queue_.size() >= kMaxQueued) queue_.erase(queue_.begin());  // a runaway caller cannot grow it forever
+    queue_.push_back({int(s - states_.data()), fadeLength, mode});
     return true;
 }
 
@@ -173,8 +241,11 @@ void AnimationPlayer::stop() {
 }
 
 void AnimationPlayer::stop(std::string_view name) {
-    if (AnimationState* s = find(name)) stopState(*s);
-    std::erase_if(queue_, [&](const Queued& q) { return q.name == name; });
+    AnimationState* s = find(name);
+    if (!s) return;
+    stopState(*s);
+    const int index = int(s - states_.data());
+    std::erase_if(queue_, [&](const Queued& q) { return q.state == index; });
 }
 
 void AnimationPlayer::rewind(std::string_view name) {
@@ -293,12 +364,11 @@ void AnimationPlayer::advance(float dt) {
         }
     }
     if (!queue_.empty() && !isPlaying()) {
-        Queued next = std::move(queue_.front());
+        Queued next = queue_.front();
         queue_.erase(queue_.begin());
-        if (AnimationState* s = find(next.name)) {
-            stopState(*s);
-            crossFade(next.name, next.fade, next.mode);
-        }
+        AnimationState& s = states_[size_t(next.state)];
+        stopState(s);
+        crossFade(s.name, next.fade, next.mode);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -57,7 +58,13 @@ struct FiredEvent {
 class AnimationPlayer {
 public:
     // Adds `clip` under `name` (its own name when empty). A state of that name is replaced.
+    // Each track is matched to its target once, here; a new state never touches the others.
     void addClip(const AnimationClipPtr& clip, std::string name = {});
+    // Resolves `clip`'s targets and makes room for it now, without adding it: a later addClip of
+    // it under its own name (a behaviour playing it by asset) then allocates nothing and leaves
+    // the target list as it is. Its targets are listed at once, never animated until it plays.
+    void prepareClip(const AnimationClipPtr& clip);
+    bool isPrepared(const AnimationClip* clip) const;
     void removeClip(std::string_view name);
     bool hasClip(std::string_view name) const { return find(name) != nullptr; }
     int clipCount() const { return int(states_.size()); }
@@ -65,7 +72,7 @@ public:
     const AnimationState* state(std::string_view name) const { return find(name); }
     const std::vector<AnimationState>& states() const { return states_; }
 
-    void setDefaultClip(std::string name) { defaultClip_ = std::move(name); }
+    void setDefaultClip(std::string_view name) { defaultClip_.assign(name); }
     const std::string& defaultClip() const { return defaultClip_; }
     WrapMode wrapMode() const { return wrapMode_; }
     void setWrapMode(WrapMode m) { wrapMode_ = m; }   // for clips whose own mode is Default
@@ -110,8 +117,21 @@ public:
     static constexpr int kMaxEventsPerStep = 256;
 
 private:
-    struct Queued { std::string name; float fade; PlayMode mode; };
+    struct Queued { int state; float fade; PlayMode mode; };  // by index: queuing builds no string
+    static constexpr size_t kMaxQueued = 64;  // a runaway caller drops its oldest
     struct Accum { Vec3 vec; Quat rot{0, 0, 0, 0}; float remaining = 1; float layerSum = 0; };
+    // A clip made ready to join: its state as addClip would make it, and its tracks' targets.
+    struct Prepared { AnimationState state; std::vector<int> tracks; };
+    // Targets by path and property; the paths are the clips' own (alive while a state or a
+    // prepared entry holds the clip), so matching a track builds no string.
+    struct TargetKey {
+        std::string_view path;
+        TrackProperty property;
+        bool operator==(const TargetKey&) const = default;
+    };
+    struct TargetKeyHash {
+        size_t operator()(const TargetKey& k) const { return std::hash<std::string_view>{}(k.path) * 3 + size_t(k.property); }
+    };
 
     std::vector<AnimationState> states_;
     std::vector<Queued> queue_;
@@ -119,6 +139,8 @@ private:
     std::vector<PoseTarget> targets_;
     std::vector<Accum> accum_;
     std::vector<std::vector<int>> trackTarget_;  // per state, per track: index into targets_
+    std::vector<Prepared> prepared_;
+    std::unordered_map<TargetKey, int, TargetKeyHash> targetIndex_;
     std::vector<int> layerOrder_;
     std::string defaultClip_;
     WrapMode wrapMode_ = WrapMode::Default;
@@ -130,6 +152,8 @@ private:
     void fadeOthers(const AnimationState& keep, float fadeLength, PlayMode mode);
     void collectEvents(AnimationState& s, float from, float to);
     void rebuildTargets();
+    bool resolveTracks(const AnimationClip& clip, std::vector<int>& out);  // true when targets were added
+    void makeRoom();
 };
 
 }  // namespace nr

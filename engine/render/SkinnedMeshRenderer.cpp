@@ -70,9 +70,7 @@ void SkinnedMeshRenderer::build() {
         }
         nodes_.emplace_back(o);
     }
-    if (auto* anim = object().get<Animation>())
-        for (const auto& c : model_->clips)
-            if (!anim->hasClip(c->name)) anim->addClip(AnimationClipPtr(c));
+    if (auto* anim = object().get<Animation>()) anim->addClipsUnlessNamed(model_->clips);
 }
 
 Object* SkinnedMeshRenderer::node(int i) const { return i >= 0 && i < int(nodes_.size()) ? nodes_[i].get() : nullptr; }

@@ -16,6 +16,15 @@ public:
 };
 NR_REGISTER(AnimProbe, "Behaviour", NR_FIELD(opened), NR_OP(Opened), NR_OP(Creak))
 
+// Names a clip and two animated objects, as a level behaviour that plays a motion by asset does.
+class ClipCaller : public Behaviour {
+    NR_TYPE(ClipCaller)
+public:
+    ObjectRef gate, crate;
+    AssetRef<AnimClip> motion;
+};
+NR_REGISTER(ClipCaller, "Behaviour", NR_FIELD(gate), NR_FIELD(crate), NR_FIELD(motion))
+
 }  // namespace nr
 
 using namespace nr;
@@ -150,4 +159,42 @@ TEST_F(AVEngineTest, ATrackForAMissingChildIsSkippedWithOneWarning) {
     for (auto& l : log().history())
         if (l.text.find("\"Handle\", which is not below") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
+}
+
+// A clip that a behaviour plays by asset is made ready on the objects it names as the scene opens,
+// hidden ones too, where every track finds its object: the first play adds it without matching
+// tracks or binding the pose again, and it plays as a clip of the figure's own set would.
+TEST_F(AVEngineTest, AClipABehaviourNamesIsReadyOnItsObjectsFromTheSceneOpening) {
+    open("PrepRoom");
+    auto* caller = obj("Lever").get<ClipCaller>();
+    ASSERT_TRUE(caller && caller->motion);
+    Object& gate = obj("Gate");
+    auto* anim = gate.get<Animation>();
+    ASSERT_TRUE(anim);
+    const AnimationClip* motion = caller->motion->clip.get();
+    EXPECT_TRUE(anim->player().isPrepared(motion)) << "prepared while the gate is hidden";
+    EXPECT_FALSE(anim->hasClip("DoorOpen")) << "prepared is not added: the clip set is as the data says";
+    EXPECT_TRUE(anim->hasClip("Spin")) << "the gate's own clips are built as the scene opens";
+    auto* crateAnim = obj("Crate").get<Animation>();
+    EXPECT_FALSE(crateAnim->player().isPrepared(motion)) << "the crate has no Handle for the clip's track";
+
+    gate.setActive(true);
+    frames(2);
+    const uint32_t bound = anim->player().targetsVersion();
+    const size_t targets = anim->player().targets().size();
+    ASSERT_TRUE(anim->play(caller->motion));
+    EXPECT_EQ(anim->player().targetsVersion(), bound) << "nothing to bind again";
+    EXPECT_EQ(anim->player().targets().size(), targets);
+    EXPECT_FALSE(anim->player().isPrepared(motion));
+    EXPECT_TRUE(anim->isPlaying("DoorOpen"));
+    seconds(0.5f);
+    EXPECT_NEAR(yaw(gate), 45, 1.5f);
+    EXPECT_NEAR(obj("Gate/Handle").localPosition().y, 0.9f, 1e-4f);
+    seconds(0.55f);
+    EXPECT_NEAR(yaw(gate), 90, 1e-3f);
+    EXPECT_FALSE(anim->isPlaying());
+    // The same asset on an object it was not made ready for still plays, as before.
+    ASSERT_TRUE(crateAnim->play(caller->motion));
+    seconds(0.5f);
+    EXPECT_NEAR(yaw(obj("Crate")), 45, 1.5f);
 }

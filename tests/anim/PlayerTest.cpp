@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "engine/anim/AnimationPlayer.h"
 
 using namespace nr;
@@ -267,4 +270,131 @@ TEST(AnimationPlayer, ChildPathsAreSeparateTargets) {
     EXPECT_TRUE(pose[0].animated);
     EXPECT_EQ(pose[0].path, "Arm");
     EXPECT_FALSE(pose[1].animated);
+}
+
+namespace {
+
+// Clip `i` of a figure's many: a handful of tracks on bones shared with other clips, each holding
+// a value that says which clip and which track it is.
+struct TrackSpec { std::string path; TrackProperty property; Vec3 value; };
+
+std::vector<TrackSpec> manyTracks(int i) {
+    std::vector<TrackSpec> out;
+    for (int k = 0; k < 4; ++k) {
+        TrackProperty prop = k % 2 ? TrackProperty::Scale : TrackProperty::Position;
+        out.push_back({"Root/Bone" + std::to_string((i + k * 5) % 13), prop, {float(i), float(k), 1}});
+    }
+    if (i % 3 == 0) out.push_back({"", TrackProperty::Rotation, {float(i), 0, 0}});
+    return out;
+}
+
+Quat yawOf(float degrees) { return Quat::euler({0, degrees, 0}); }
+
+AnimationClipPtr manyClip(int i) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = "clip" + std::to_string(i);
+    c->length = 1;
+    c->wrapMode = WrapMode::Loop;
+    for (const TrackSpec& s : manyTracks(i)) {
+        TransformTrack t;
+        t.path = s.path;
+        t.property = s.property;
+        if (s.property == TrackProperty::Rotation) t.rotKeys = {{0, yawOf(s.value.x)}, {1, yawOf(s.value.x)}};
+        else t.vecKeys = {{0, s.value}, {1, s.value}};
+        c->tracks.push_back(t);
+    }
+    return c;
+}
+
+// Plays each clip alone and checks that exactly its tracks' targets move, each to its own value.
+void expectEachClipPosesItsOwnTracks(AnimationPlayer& p, int clips) {
+    for (int i = 0; i < clips; ++i) {
+        SCOPED_TRACE("clip " + std::to_string(i));
+        ASSERT_TRUE(p.play("clip" + std::to_string(i)));
+        p.advance(kDt);
+        std::map<std::pair<std::string, TrackProperty>, Vec3> want;
+        for (const TrackSpec& s : manyTracks(i)) want[{s.path, s.property}] = s.value;
+        int animated = 0;
+        for (const PoseTarget& t : p.sample()) {
+            auto it = want.find({t.path, t.property});
+            EXPECT_EQ(t.animated, it != want.end()) << t.path;
+            if (!t.animated || it == want.end()) continue;
+            ++animated;
+            if (t.property == TrackProperty::Rotation) {
+                Quat q = yawOf(it->second.x);
+                EXPECT_NEAR(std::fabs(t.rot.x * q.x + t.rot.y * q.y + t.rot.z * q.z + t.rot.w * q.w), 1, 1e-5f);
+            } else {
+                EXPECT_NEAR((t.vec - it->second).length(), 0, 1e-5f) << t.path;
+            }
+        }
+        EXPECT_EQ(animated, int(want.size()));
+    }
+}
+
+}  // namespace
+
+// A figure's build matches every track of every clip to one target per path and property, however
+// many clips share them, whether a clip was added, made ready first, or came after the others.
+TEST(AnimationPlayer, AFigureWithManyClipsHasOneTargetPerPathAndPropertyAndEachClipMovesItsOwn) {
+    constexpr int kClips = 40;
+    std::set<std::pair<std::string, TrackProperty>> distinct;
+    for (int i = 0; i < kClips; ++i)
+        for (const TrackSpec& s : manyTracks(i)) distinct.insert({s.path, s.property});
+
+    AnimationPlayer built;
+    for (int i = 0; i < kClips; ++i) built.addClip(manyClip(i));
+    ASSERT_EQ(built.clipCount(), kClips);
+    EXPECT_EQ(built.targets().size(), distinct.size());
+    std::set<std::pair<std::string, TrackProperty>> listed;
+    for (const PoseTarget& t : built.targets()) EXPECT_TRUE(listed.insert({t.path, t.property}).second) << t.path;
+    expectEachClipPosesItsOwnTracks(built, kClips);
+
+    // Half of them made ready first and added later, in another order, the rest added among them.
+    AnimationPlayer late;
+    std::vector<AnimationClipPtr> clips;
+    for (int i = 0; i < kClips; ++i) clips.push_back(manyClip(i));
+    for (int i = 0; i < kClips; i += 2) late.prepareClip(clips[size_t(i)]);
+    for (int i = 1; i < kClips; i += 2) late.addClip(clips[size_t(i)]);
+    const uint32_t version = late.targetsVersion();
+    EXPECT_EQ(late.targets().size(), distinct.size()) << "a prepared clip's targets are listed at once";
+    for (int i = kClips - 2; i >= 0; i -= 2) {
+        EXPECT_TRUE(late.isPrepared(clips[size_t(i)].get()));
+        late.addClip(clips[size_t(i)]);
+        EXPECT_FALSE(late.isPrepared(clips[size_t(i)].get()));
+    }
+    EXPECT_EQ(late.targetsVersion(), version) << "joining clips were matched already";
+    EXPECT_EQ(late.clipCount(), kClips);
+    expectEachClipPosesItsOwnTracks(late, kClips);
+
+    // Removing one and replacing another matches what is left again, and everything still poses.
+    late.removeClip("clip7");
+    late.addClip(manyClip(7), "clip9");  // clip9's state now plays clip 7's tracks
+    EXPECT_FALSE(late.hasClip("clip7"));
+    ASSERT_TRUE(late.play("clip9"));
+    late.advance(kDt);
+    std::set<std::pair<std::string, TrackProperty>> moved;
+    for (const PoseTarget& t : late.sample())
+        if (t.animated) moved.insert({t.path, t.property});
+    std::set<std::pair<std::string, TrackProperty>> of7;
+    for (const TrackSpec& s : manyTracks(7)) of7.insert({s.path, s.property});
+    EXPECT_EQ(moved, of7);
+}
+
+TEST(AnimationPlayer, AQueuedClipSurvivesTheRemovalOfAnotherAndGoesWithItsOwn) {
+    AnimationPlayer p;
+    p.addClip(clip("a", 0.5f, WrapMode::Once));
+    p.addClip(clip("b", 1, WrapMode::Loop));
+    p.addClip(clip("c", 1, WrapMode::Loop, 2));
+    p.play("a");
+    EXPECT_TRUE(p.playQueued("c"));
+    EXPECT_TRUE(p.playQueued("b"));
+    p.removeClip("b");  // before "c": the queue's entry for "c" must still name "c"
+    EXPECT_EQ(p.queuedCount(), 1);
+    run(p, 0.6f);
+    EXPECT_TRUE(p.isPlaying("c"));
+    EXPECT_EQ(p.queuedCount(), 0);
+    p.play("a");
+    p.playQueued("c");
+    p.stop("c");
+    EXPECT_EQ(p.queuedCount(), 0) << "stopping a clip drops its queued entries";
 }
