@@ -65,7 +65,19 @@ public:
         held_ = false;
     }
     bool held_ = false;  // the game is paused: every sound holds (pitch 0 holds a voice where it is)
-    void sceneOpened(Scene&) override { audioMix().load(Engine::current().prefs()); }
+    // Every source of the scene, hidden ones too, has its room for overlapping one-shots and its
+    // place in the list now, not the first time it is shown or lays a sound over another.
+    void sceneOpened(Scene& scene) override {
+        audioMix().load(Engine::current().prefs());
+        size_t count = 0;
+        scene.forEachObject([&](Object& o) {
+            o.forEach<AudioSource>([&](AudioSource& s) {
+                s.playback_.reserveOneShots();
+                ++count;
+            });
+        });
+        sources_.reserve(count + 64);  // and those made later
+    }
 
     void advance(float) override {
         const float dt = Engine::current().time().unscaledDeltaTime;
@@ -208,6 +220,7 @@ void AudioSource::advanceAudio(float dt) {
 }
 
 void AudioSource::awake() {
+    playback_.reserveOneShots();  // made after its scene opened
     if (rolloff != "linear" && rolloff != "logarithmic")
         log().error("{}: AudioSource.rolloff \"{}\" is neither \"linear\" nor \"logarithmic\"; it rolls off logarithmically",
                     object().path(), rolloff);

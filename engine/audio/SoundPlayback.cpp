@@ -22,7 +22,7 @@ void SoundPlayback::playOneShot(const AudioClipPtr& clip, float volumeScale) {
         AudioOutput::get().stop(oneShots_.front().voice);
         oneShots_.erase(oneShots_.begin());
     }
-    if (oneShots_.capacity() < 4) oneShots_.reserve(4);  // the usual overlap, grown once
+    reserveOneShots();  // a source made without its room (it has it from its scene's opening or its wake)
     oneShots_.push_back({clip, clip->length(), volumeScale, 0, false});
 }
 

@@ -49,6 +49,8 @@ public:
     float newestOneShotScale() const { return oneShots_.empty() ? 0.0f : oneShots_.back().volumeScale; }
 
     static constexpr int kMaxOneShots = 16;  // more overlapping copies drop the oldest
+    // Room for every one-shot that can overlap, so that laying one over in play never allocates.
+    void reserveOneShots() { oneShots_.reserve(kMaxOneShots); }
 
 private:
     struct OneShot {
