@@ -24,6 +24,10 @@ namespace nr {
 using phys::BodyId;
 using phys::BodyKind;
 
+// What an overlap query finds, before it becomes colliders: room for every body of the scene from
+// its opening on, so that no query allocates however much it finds.
+static thread_local std::vector<phys::BodyId> gOverlapIds;
+
 // ============================================================================================
 // [SYSTEM]
 
@@ -62,6 +66,7 @@ public:
         scratch_.reserve(32);
         scratchHandles_.reserve(32);
         world.reserveForPlay();
+        gOverlapIds.reserve(size_t(world.bodyCount()) + kRoom);
     }
     void fixedStep(float dt) override;
     void afterFixedStep() override;
@@ -758,7 +763,7 @@ bool linecast(Vec3 from, Vec3 to, uint32_t mask, RaycastHit* hit) {
 int overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t mask) {
     phys::PhysicsWorld* w = world();
     if (!w) return 0;
-    thread_local std::vector<phys::BodyId> ids;
+    std::vector<phys::BodyId>& ids = gOverlapIds;
     ids.clear();
     w->overlapSphere(center, radius, mask, ids);
     for (phys::BodyId id : ids) out.push_back(static_cast<Collider*>(w->user(id)));
