@@ -15,6 +15,8 @@ void ElisCloseDoor::opendoor() {
     else start("Close", Close());
 }
 
+// The hunters' way through it is on the door's frame (this object) or its leaf: open once it
+// stands open, shut from the moment it starts to close or slam.
 Sequence ElisCloseDoor::Open() {
     switchComponents<Collider>(DoorO, false);
     playSound(Door, openSound, 1.0f);
@@ -22,11 +24,13 @@ Sequence ElisCloseDoor::Open() {
     playClip(Door, DoorOpen);
     co_await wait(clipLength(DoorOpen));
     dclosed = false;
+    setDoorway(ObjectRef(&object()), true);
     switchComponents<Collider>(DoorO, true);
 }
 
 Sequence ElisCloseDoor::Close() {
     switchComponents<Collider>(DoorO, false);
+    setDoorway(ObjectRef(&object()), false);
     playSound(Door, closeSound, 1.0f);
     playClip(Door, DoorClose);
     co_await wait(clipLength(DoorClose));
@@ -36,6 +40,7 @@ Sequence ElisCloseDoor::Close() {
 
 Sequence ElisCloseDoor::Elis() {
     switchComponents<Collider>(DoorO, false);
+    setDoorway(ObjectRef(&object()), false);
     playSound(Door, closeSoundElis, 1.0f);
     playClip(Door, DoorCloseElis);
     co_await wait(clipLength(DoorCloseElis));

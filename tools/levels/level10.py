@@ -52,8 +52,11 @@ yard += [
         comment="The millrace: the water the sluice let out runs past the wheel and on under the bridge."),
     {"name": "Race", "position": [12.5, -0.35, 10], "scale": [5, 0.04, 44],
      "components": [mesh("Cube", (0.12, 0.16, 0.2, 1), emission=(0.03, 0.045, 0.06, 1))]},
-    blocker("RaceW", (10.1, 1, -1), (0.3, 2, 22), comment="Nobody walks into the race but across the bridge."),
-    blocker("RaceE", (14.9, 1, 10), (0.3, 2, 44)),
+    # The race's banks are open only where the footbridge meets them (z -5.1..-2.9).
+    blocker("RaceW", (10.1, 1, 3.6), (0.3, 2, 12.8), comment="Nobody walks into the race but across the bridge."),
+    blocker("RaceWS", (10.1, 1, -8.6), (0.3, 2, 6.8)),
+    blocker("RaceE", (14.9, 1, 14.6), (0.3, 2, 34.8)),
+    blocker("RaceES", (14.9, 1, -8.6), (0.3, 2, 6.8)),
     blocker("RaceW2", (10.1, 1, 33), (0.3, 2, 6)),
     box("Bridge", (12.5, -0.05, -4), (5.4, 0.1, 2.2), WOOD, "intro_planks", (2, 1), layer="Walls", nav=True,
         comment="The footbridge over the race to the east bank."),
@@ -160,7 +163,7 @@ lights = [
 
 doors = [
     door("MillDoor", (-4.53, 0, 10), 0, comment="The mill's door from the yard, on the latch."),
-    door("WheelDoor", (2, 0, 15.97), -90, comment="From the grinding floor into the wheel room."),
+    door("WheelDoor", (2, 0, 15.47), -90, comment="From the grinding floor into the wheel room."),
     door("MillerDoor", (-6.53, 0, 21), 0, comment="From the grinding floor into the miller's room."),
     door("DryingDoor", (-5.53, 0, 30), 0, comment="From the miller's room into the drying room."),
     locked_door("StoreLocked", (3.97, 0, 21), 0, "HUD/Messages/StoreLocked", comment="The store, locked."),
@@ -460,5 +463,8 @@ def lines(o):
 
 
 lines(objects)
+# The groom and Pavel walk round the mill's walls, the race and the wheel's pit, through the doors that
+# stand open.
+block_nav(objects)
 
 write_scene("Level10", "The old mill below the dam (docs/story.md). Written by tools/levels/level10.py.", objects)

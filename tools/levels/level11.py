@@ -88,8 +88,8 @@ lights = [
 ]
 
 doors = [
-    door("NurseryDoor", (-2, 0, 12.47), 90, comment="The nursery's door off the gallery."),
-    door("GrandDoor", (2, 0, 21.53), -90, comment="Grandfather's room, off the gallery."),
+    door("NurseryDoor", (-2, 0, 13.53), 90, comment="The nursery's door off the gallery."),
+    door("GrandDoor", (2, 0, 20.47), -90, comment="Grandfather's room, off the gallery."),
     locked_door("ChamberLocked", (-0.53, 0, 29), 0, "HUD/Messages/ChamberLocked", color=(0.35, 0.36, 0.42, 1),
                 comment="The round room's door while its key is in the nursery's toy box."),
     door("ChamberDoor", (-0.53, 0, 29), 0, color=(0.35, 0.36, 0.42, 1), active=False, comment="The round room's door once the key is found."),
@@ -144,7 +144,8 @@ story = [
                  "and the study lies behind it; its hum stops with it.",
      "components": [mesh("Cube", GLASS, emission=(0.1, 0.11, 0.15, 1)), {"type": "BoxCollider"},
                     {"type": "DVTest", "dissolvePattern": "level_dissolve_noise", "dissolveEmissionColor": [0.6, 0.75, 1.0, 1],
-                     "dissolveSpeed": 0.14, "LifeTime": 4, "zvuk": "Story/MirrorHum"}],
+                     "dissolveSpeed": 0.14, "LifeTime": 4, "zvuk": "Story/MirrorHum"},
+                    {"type": "NavMeshDoorway"}],  # the study's way, open once the mirror has burnt away
      "scale": [0.12, 2.1, 1.1]},
     {"name": "MirrorHum", "position": [-2, 1.2, 23],
      "components": [{"type": "AudioSource", "clip": "ambience_house", "loop": True, "volume": 0.5, "pitch": 1.6,
@@ -177,7 +178,8 @@ story = [
     {"name": "GlassWall", "position": [0, 1.6, 37.0], "layer": "Walls",
      "_comment": "A wall of glass across the round room before Alice, that the clock's striking takes away.",
      "components": [mesh("Cube", (0.6, 0.68, 0.85, 0.22), emission=(0.03, 0.04, 0.07, 1), shader="Transparent"),
-                    {"type": "BoxCollider"}],
+                    {"type": "BoxCollider"},
+                    {"type": "NavMeshDoorway"}],  # a wall the clock takes away: the way to Alice, shut while it stands
      "scale": [11.8, 3.2, 0.06]},
     trigger("GlassTrigger", (0, 1, 35.8), (10, 2, 1),
             [{"type": "setActiveOnTriggerEnterI", "objectsToSet": ["HUD/Messages/Glass"], "active": True, "selfDestroy": True}],
@@ -372,5 +374,8 @@ def lines(o):
 
 
 lines(objects)
+# The servant, the governess and the boy walk round the house's walls, through the doors that stand open,
+# not through the study's mirror or the glass before Alice while they stand.
+block_nav(objects)
 
 write_scene("Level11", "Behind the mirror, the last level (docs/story.md). Written by tools/levels/level11.py.", objects)

@@ -264,7 +264,8 @@ story = [
      "_comment": "Shown by the camera's pickup: the door slams shut behind Max, the sting, the lamp gutters.",
      "components": [{"type": "AudioSource", "clip": "door_slam", "spatial": False, "volume": 1.0},
                     {"type": "Sparks05", "Vrema": 0.3, "OBJFalse": "Lights/SacristyLamp", "Vrema1": 0.2, "OBJTrue": "Story/Horror/Sting"}],
-     "children": [box("ShutDoor", (5, 1.05, 13), (0.08, 2.1, 1.1), (0.42, 0.32, 0.26, 1), "intro_wood", (1, 2), layer="Walls"),
+     "children": [box("ShutDoor", (5, 1.05, 13), (0.08, 2.1, 1.1), (0.42, 0.32, 0.26, 1), "intro_wood", (1, 2), layer="Walls",
+                      extra=[{"type": "NavMeshDoorway"}]),  # shut for the sexton from the slam on
                   {"name": "Sting", "active": False, "components": [{"type": "AudioSource", "clip": "scare_sting", "spatial": False, "volume": 0.7}]},
                   light("Cold", (8, 2.6, 13), 0.7, color=(0.5, 0.6, 1.0, 1), rng=6, bulb=False)]},
     {"prefab": "monsters_spider_nest", "name": "Spiders", "position": [9.6, 0, 15.2], "active": False,
@@ -415,5 +416,9 @@ objects = [
      "_comment": "Shown by the player's death: note 6 forgotten, 2.5 s, the game-over scene.",
      "components": [{"type": "ExitLevel5"}]},
 ]
+
+# The sexton walks round the walls and through the doors that stand open; the chapel's own doors lead
+# out into the night, off the map.
+block_nav(objects, skip=("ChapelDoors",))
 
 write_scene("Level5", "The chapel above the crypt (docs/story.md). Written by tools/levels/level5.py.", objects)

@@ -378,4 +378,8 @@ objects = [
      "components": [{"type": "ExLevel6", "Play": "Player", "NGUI": "HUD"}]},
 ]
 
+# The hound, the gravedigger and the dead thing from the grave walk round the fences, the hut's and the
+# vault's walls, and through their doors and the gate only while those stand open.
+block_nav(objects)
+
 write_scene("Level6", "The churchyard behind the chapel (docs/story.md). Written by tools/levels/level6.py.", objects)

@@ -102,10 +102,13 @@ doors = [
 elis_door = {"prefab": "monsters_elis_door", "name": "ElisDoor", "position": [-8, 0, 20], "rotation": [0, -90, 0],
              "_comment": "The office's door (ElisCloseDoor): a tap opens it, and she stands at the far end of the office; "
                          "a step into the doorway and she slams it behind Max, and for 20 s it will not open; then she "
-                         "stands right behind it."}
+                         "stands right behind it.",
+             # Its leaf's floor: shut for Orlov and the apprentice while it stands shut (ElisCloseDoor).
+             "components": [{"type": "NavMeshDoorway", "fromCollider": False, "size": [1.4, 2.2, 0.08], "center": [0, 1.1, 0]}]}
 grille = {"name": "Grille", "position": [4, 0, 14], "_comment": "The folding grille before the fitting room; its lever is in the workroom.",
           "children": [{"name": "Bars", "layer": "Walls",
                         "components": [{"type": "BoxCollider", "size": [3, 2.4, 0.2], "center": [0, 1.2, 0]},
+                                       {"type": "NavMeshDoorway"},  # the way into the fitting room, open once the lever raises it
                                        {"type": "Animation", "playAutomatically": False},
                                        {"type": "AudioSource", "playOnAwake": False, "minDistance": 3, "maxDistance": 30}],
                         "children": [box("Bar%d" % i, (x, 1.2, 0), (0.05, 2.4, 0.05), METAL, collider=False, layer=None)
@@ -252,7 +255,10 @@ ai = {"name": "AI", "active": False,
                     "overrides": {".": {"AdvancedAiEnemy": {"patrolMode": 0, "generalParameters": {"canHear": True}}}}},
                    {"prefab": "monsters_chaser_zvuk", "name": "Apprentice", "position": [-4, 0, 28.5], "rotation": [0, 180, 0],
                     "_comment": "AIZvuk: what is left of Orlov's apprentice among the cloth bolts: stands until the player "
-                                "comes within 10 m, then the sting and the chase; strikes within 2 m, gives up beyond 20 m."}]}
+                                "comes within 6 m (the storeroom's doorway; at 10 m he would wake behind two walls, as Max "
+                                "steps into the office), then the sting and the chase; strikes within 2 m, gives up beyond "
+                                "20 m.",
+                    "overrides": {".": {"AIZvuk": {"chaseRange": 6}}}}]}
 
 M = "HUD/Messages/"
 messages = {"name": "Messages", "children": [
@@ -334,5 +340,9 @@ objects = [
 save = objects.pop([o.get("name") for o in objects if isinstance(o, dict)].index("SaveCamera"))
 save["active"] = True
 objects[[o.get("name") for o in objects].index("LevelEnd")]["children"] = [save]
+
+# Orlov and the apprentice walk round the walls, through the doors that stand open and not through the
+# grille until it is raised; the street door leads off the map.
+block_nav(objects, skip=("ShopDoor",))
 
 write_scene("Level7", "The tailor's shop in town (docs/story.md). Written by tools/levels/level7.py.", objects)

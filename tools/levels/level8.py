@@ -96,7 +96,8 @@ doors = [
     door("KidsDoor", (9, 0, 2.53), 90, color=(0.5, 0.35, 0.22, 1), comment="The children's room's door; opens into it."),
     {"name": "DoorBloc", "position": [0, 1.1, 18.25], "_comment": "A bookcase pushed across the archive's doorway; the book's "
                                                                    "pickup takes it away.",
-     "children": [box("Case", (0, 0, 0), (1.6, 2.2, 0.4), (0.3, 0.22, 0.15, 1), "intro_wood", (1, 2), layer="Walls")]},
+     "children": [box("Case", (0, 0, 0), (1.6, 2.2, 0.4), (0.3, 0.22, 0.15, 1), "intro_wood", (1, 2), layer="Walls",
+                      extra=[{"type": "NavMeshDoorway"}])]},  # the archive's way, open once the bookcase is gone
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -399,5 +400,9 @@ objects = [
      "_comment": "Shown by the player's death: 2.5 s, the game-over scene.",
      "components": [{"type": "ExitLevel8"}]},
 ]
+
+# The librarian walks round the walls and through the doors that stand open, not past the bookcase
+# across the archive's doorway; the front door leads off the map.
+block_nav(objects, skip=("FrontDoor",))
 
 write_scene("Level8", "The town library (docs/story.md). Written by tools/levels/level8.py.", objects)

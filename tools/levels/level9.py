@@ -149,7 +149,11 @@ bath_door = {"name": "BathDoor", "position": [-13, 0, 6.55], "rotation": [0, 90,
              "_comment": "The bathhouse's door (DoorL9), standing open; it slams on Max as he takes the key and creaks "
                          "open again by itself, to let the hound in.",
              "components": [{"type": "DoorL9", "Door": "Doors/BathDoor/Leaf", "DoorOpen": "level_DoorOpen",
-                             "DoorClose": "level_DoorClose", "OpenSound": "door_creak", "closeSound": "door_slam"}],
+                             "DoorClose": "level_DoorClose", "OpenSound": "door_creak", "closeSound": "door_slam"},
+                            # The doorway's floor where the leaf stands shut (the leaf starts open, swung
+                            # aside); DoorL9 shuts and opens it with the leaf.
+                            {"type": "NavMeshDoorway", "fromCollider": False, "size": [1.1, 2.1, 0.08],
+                             "center": [0.55, 1.05, 0], "open": True}],
              "children": [{"name": "Leaf", "rotation": [0, -95, 0], "components": [
                  {"type": "Animation", "playAutomatically": False, "clip": "level_DoorOpen", "clips": ["level_DoorClose"]},
                  {"type": "AudioSource", "playOnAwake": False, "minDistance": 2, "maxDistance": 25}],
@@ -158,7 +162,7 @@ bath_door = {"name": "BathDoor", "position": [-13, 0, 6.55], "rotation": [0, 90,
 doors = [
     bath_door,
     door("BoatDoor", (10.47, 0, 8), 0, comment="The boathouse's door from the shore."),
-    door("WorkshopDoor", (14, 0, 11.47), 90, comment="From the boat room into the workshop."),
+    door("WorkshopDoor", (14, 0, 12.53), 90, comment="From the boat room into the workshop."),
     locked_door("SluiceLocked", (10.47, 0, 30), 0, "HUD/Messages/SluiceLocked", comment="The sluice hut, locked."),
     door("SluiceDoor", (10.47, 0, 30), 0, active=False, comment="The sluice hut once its key is found."),
 ]
@@ -194,7 +198,8 @@ story = [
                     {"type": "BoxCollider", "size": [0.3, 2.1, 1.1]},
                     {"type": "DS1", "dissolvePattern": "level_dissolve_noise", "dissolveEmissionColor": [0.7, 0.8, 1.0, 1],
                      "dissolveSpeed": 0.14, "LifeTime": 4, "zvuk": "Story/SteamHiss", "zvuk1": "Story/Sheet"},
-                    {"type": "TapBinding", "onTapped": [{"op": "SS"}]}]},
+                    {"type": "TapBinding", "onTapped": [{"op": "SS"}]},
+                    {"type": "NavMeshDoorway"}]},  # the steam room's way, open once the sheet has burnt away
     {"name": "SteamHiss", "position": [-19, 1, 4],
      "_comment": "A hiss from the cold stove, as if somebody were still steaming; it stops when the sheet burns away.",
      "components": [{"type": "AudioSource", "clip": "ambience_wind", "loop": True, "volume": 0.35, "pitch": 1.8,
@@ -497,5 +502,8 @@ def lines(o):
 
 
 lines(objects)
+# The hound and the boy walk round the buildings' walls and the water's edge, through the doors that
+# stand open; the bathhouse's door has a doorway of its own.
+block_nav(objects, skip=("BathDoor",))
 
 write_scene("Level9", "The lodge's pond (docs/story.md). Written by tools/levels/level9.py.", objects)

@@ -473,28 +473,31 @@ def fence(objects, name, x0, z0, x1, z1, height=1.4):
                                    {"type": "BoxCollider", "size": [1, 2.6 / height, 1], "center": [0, (2.6 / height - 1) / 2, 0]}]})
 
 
-def block_nav(objects):
+def block_nav(objects, skip=(), _doors=True):
     """Walls, fences and invisible edges (layer "Walls", a solid collider, not a floor) also block the
     navigation mesh, so a hunter walks round them and through the door gaps; without this only the
     floors are built and agents cut through walls. Door leaves (tap, toggling and locked doors) get a
     `NavMeshDoorway`, so a hunter goes through a doorway only while its door stands open. A level with
-    NPC AI enemies calls it on its objects."""
+    NPC AI enemies or monsters that walk calls it on its objects. `skip` names doors to leave alone: those
+    that lead off the map (a street door barred from outside, with no floor beyond it to close) and those
+    the level gives a doorway of its own (a leaf that stands open as the scene opens)."""
     for o in objects:
         comps = o.get("components", [])
         solid = any(c.get("type") == "BoxCollider" and not c.get("isTrigger") for c in comps)
         source = any(c.get("type") == "NavMeshSource" for c in comps)
+        doors = _doors and o.get("name") not in skip
         # Doors: the leaf's floor is a doorway, shut while the door is (its behaviour opens it).
         # A gate or bars in "Walls" that carry one are that doorway, not a wall: a wall's block is
         # built once and would keep the way shut after they open.
         doorway = any(c.get("type") == "NavMeshDoorway" for c in comps)
         if o.get("layer") == "Walls" and solid and not source and not doorway:
             comps.append({"type": "NavMeshSource", "walkable": False})
-        if o.get("name") == "Panel" and o.get("layer") == "Interactable" and solid and not doorway:
+        if doors and o.get("name") == "Panel" and o.get("layer") == "Interactable" and solid and not doorway:
             comps.append({"type": "NavMeshDoorway"})
-        if o.get("prefab") == "level_door" and not doorway:
+        if doors and o.get("prefab") == "level_door" and not doorway:
             o.setdefault("components", []).append(
                 {"type": "NavMeshDoorway", "fromCollider": False, "size": [1, 2.1, 0.08], "center": [0.5, 1.05, 0]})
-        block_nav(o.get("children", []))
+        block_nav(o.get("children", []), skip, doors)
 
 
 def hunter(name, pos, yaw, way, points, comment=None, speed=4.0, patrol=1.5, extra=None, prefab="ai_enemy"):
