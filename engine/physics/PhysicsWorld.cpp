@@ -1517,6 +1517,212 @@ ProbeShapes& probeShapes() {
     static ProbeShapes p;
     return p;
 }
+
+// ---- a probe against a box, worked out exactly
+// Bullet casts a convex shape by conservative advancement over GJK: 1.5 to 3 µs for a cylinder
+// and a box, and up to a centimetre off where the surfaces are round. Its shapes are their cores
+// grown by their margins (a box's edges are rounded by its margin, the probe's likewise), so the
+// probe's centre meets a box where it enters the box's core grown by both: for the sphere a
+// rounded box, for the upright cylinder moving level an upright prism of rounded rectangles whose
+// rim is rounded too. Those two are answered here, the same shapes to the last bit of geometry;
+// everything else (a tilted box under the cylinder, a capsule, a start within a millimetre of the
+// box, which Bullet treats as touching) stays Bullet's.
+struct Probe {
+    float radius = 0;        // sphere: its radius; cylinder: its core's radius
+    float halfHeight = -1;   // cylinder: its core's half height; < 0 for the sphere
+    float margin = 0;        // the cylinder's margin (the sphere's is its radius)
+};
+
+// Bullet's own tolerance: a probe within a millimetre of a body counts as touching it.
+constexpr float kTouching = 0.001f;
+
+// Box core, axis-aligned in its own frame, and how far its surface is grown.
+struct BoxCore { Vec3 e; float margin; };
+
+BoxCore boxCore(const btCollisionObject* o) {
+    auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+    return {fromBt(box->getHalfExtentsWithoutMargin()), float(box->getMargin())};
+}
+
+bool upright(const btMatrix3x3& basis) { return std::fabs(float(basis[1][1])) >= 1 - 1e-6f; }
+
+// The outward direction from a rectangle (half extents ex, ez) at q: away from its nearest point,
+// or, inside, out through the nearest side.
+void rectNormal(float qx, float qz, float ex, float ez, float& nx, float& nz) {
+    float ax = std::fabs(qx) - ex, az = std::fabs(qz) - ez;
+    if (ax > 0 || az > 0) {
+        float x = std::max(ax, 0.0f), z = std::max(az, 0.0f), l = std::sqrt(x * x + z * z);
+        nx = std::copysign(x / l, qx);
+        nz = std::copysign(z / l, qz);
+    } else if (ax > az) {
+        nx = std::copysign(1.0f, qx);
+        nz = 0;
+    } else {
+        nx = 0;
+        nz = std::copysign(1.0f, qz);
+    }
+}
+
+// Signed distance from the probe's centre `p` (box frame) to where it touches the box.
+float probeGap(const Probe& pr, Vec3 p, const BoxCore& b) {
+    if (pr.halfHeight < 0) {
+        Vec3 a{std::fabs(p.x) - b.e.x, std::fabs(p.y) - b.e.y, std::fabs(p.z) - b.e.z};
+        Vec3 out{std::max(a.x, 0.0f), std::max(a.y, 0.0f), std::max(a.z, 0.0f)};
+        return out.length() + std::min(std::max({a.x, a.y, a.z}), 0.0f) - (pr.radius + b.margin);
+    }
+    float ax = std::fabs(p.x) - b.e.x, az = std::fabs(p.z) - b.e.z;
+    float rect = std::sqrt(std::max(ax, 0.0f) * std::max(ax, 0.0f) + std::max(az, 0.0f) * std::max(az, 0.0f)) +
+                 std::min(std::max(ax, az), 0.0f);
+    float side = rect - pr.radius, up = std::fabs(p.y) - (b.e.y + pr.halfHeight);
+    float core = std::min(std::max(side, up), 0.0f) +
+                 std::sqrt(std::max(side, 0.0f) * std::max(side, 0.0f) + std::max(up, 0.0f) * std::max(up, 0.0f));
+    return core - (pr.margin + b.margin);
+}
+
+// Where the segment o + d·t (t in 0..1) enters the rectangle (ex, ez) grown by r, starting outside.
+bool enterRoundRect(float ox, float oz, float dx, float dz, float ex, float ez, float r, float& tOut) {
+    float tN = -INFINITY, tF = INFINITY;
+    const float o[2] = {ox, oz}, d[2] = {dx, dz}, e[2] = {ex + r, ez + r};
+    for (int i = 0; i < 2; ++i) {
+        if (d[i] == 0) {
+            if (std::fabs(o[i]) > e[i]) return false;
+            continue;
+        }
+        float inv = 1 / d[i], t1 = (-e[i] - o[i]) * inv, t2 = (e[i] - o[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        tN = std::max(tN, t1);
+        tF = std::min(tF, t2);
+    }
+    if (tN > tF || tF < 0 || tN > 1) return false;
+    tN = std::max(tN, 0.0f);
+    float px = ox + dx * tN, pz = oz + dz * tN;
+    if (std::fabs(px) <= ex || std::fabs(pz) <= ez) {
+        tOut = tN;  // through a side
+        return true;
+    }
+    // In a corner's square: only through the corner's disc can it reach the rest.
+    float qx = ox - std::copysign(ex, px), qz = oz - std::copysign(ez, pz);
+    float a = dx * dx + dz * dz, b = qx * dx + qz * dz, c = qx * qx + qz * qz - r * r, h = b * b - a * c;
+    if (h < 0 || a == 0) return false;
+    float t = (-b - std::sqrt(h)) / a;
+    if (t < 0 || t > 1) return false;
+    tOut = t;
+    return true;
+}
+
+// Where the segment o + d·t (t in 0..1) enters the box (half extents e) grown by r, starting outside.
+bool enterRoundBox(Vec3 o, Vec3 d, Vec3 e, float r, float& tOut) {
+    float tN = -INFINITY, tF = INFINITY;
+    const float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ea[3] = {e.x + r, e.y + r, e.z + r};
+    for (int i = 0; i < 3; ++i) {
+        if (da[i] == 0) {
+            if (std::fabs(oa[i]) > ea[i]) return false;
+            continue;
+        }
+        float inv = 1 / da[i], t1 = (-ea[i] - oa[i]) * inv, t2 = (ea[i] - oa[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        tN = std::max(tN, t1);
+        tF = std::min(tF, t2);
+    }
+    if (tN > tF || tF < 0 || tN > 1) return false;
+    tN = std::max(tN, 0.0f);
+    Vec3 p = o + d * tN;
+    int within = (std::fabs(p.x) <= e.x) + (std::fabs(p.y) <= e.y) + (std::fabs(p.z) <= e.z);
+    if (within >= 2) {
+        tOut = tN;  // through a face
+        return true;
+    }
+    // Near a corner: its ball or one of its three edges' cylinders (mirrored into its octant).
+    Vec3 sg{std::copysign(1.0f, p.x), std::copysign(1.0f, p.y), std::copysign(1.0f, p.z)};
+    Vec3 ro{o.x * sg.x, o.y * sg.y, o.z * sg.z}, rd{d.x * sg.x, d.y * sg.y, d.z * sg.z};
+    Vec3 oc = ro - e;
+    Vec3 dd{rd.x * rd.x, rd.y * rd.y, rd.z * rd.z}, oo{oc.x * oc.x, oc.y * oc.y, oc.z * oc.z},
+        od{oc.x * rd.x, oc.y * rd.y, oc.z * rd.z};
+    const float r2 = r * r;
+    float best = INFINITY;
+    auto consider = [&](float a, float b, float c, float along, float alongD, float limit) {
+        float h = b * b - a * c;
+        if (!(h > 0) || !(a > 0)) return;
+        float t = (-b - std::sqrt(h)) / a;
+        if (t >= 0 && t < best && (limit < 0 || std::fabs(along + alongD * t) < limit)) best = t;
+    };
+    consider(dd.x + dd.y + dd.z, od.x + od.y + od.z, oo.x + oo.y + oo.z - r2, 0, 0, -1);  // the corner
+    consider(dd.y + dd.z, od.y + od.z, oo.y + oo.z - r2, ro.x, rd.x, e.x);                // edge along x
+    consider(dd.z + dd.x, od.z + od.x, oo.z + oo.x - r2, ro.y, rd.y, e.y);                // along y
+    consider(dd.x + dd.y, od.x + od.y, oo.x + oo.y - r2, ro.z, rd.z, e.z);                // along z
+    if (!(best <= 1)) return false;
+    tOut = best;
+    return true;
+}
+
+// The probe swept from `from` to `to` (world) against a box body. False when this is not a case
+// answered here (Bullet's then); otherwise `hit` says whether it meets the box, at `fraction` of
+// the move, with the box's outward normal and the point on its surface.
+struct ExactHit { bool hit = false; float fraction = 1; Vec3 normal, point; };
+
+bool exactBoxSweep(const Probe& pr, Vec3 from, Vec3 to, const btCollisionObject* o, ExactHit& out) {
+    const btTransform& tr = o->getWorldTransform();
+    const bool cylinder = pr.halfHeight >= 0;
+    if (cylinder && (from.y != to.y || !upright(tr.getBasis()))) return false;
+    const BoxCore b = boxCore(o);
+    if (b.e.x < 0 || b.e.y < 0 || b.e.z < 0) return false;
+    Vec3 lo = fromBt(tr.invXform(bt(from)));
+    Vec3 ld = fromBt(tr.getBasis().transpose() * bt(to - from));
+    if (probeGap(pr, lo, b) <= kTouching) return false;  // touching at the start: Bullet's rules
+    out = {};
+    float t;
+    Vec3 n, core;
+    if (!cylinder) {
+        const float r = pr.radius + b.margin;
+        if (!enterRoundBox(lo, ld, b.e, r, t)) return true;
+        Vec3 p = lo + ld * t;
+        core = {clamp(p.x, -b.e.x, b.e.x), clamp(p.y, -b.e.y, b.e.y), clamp(p.z, -b.e.z, b.e.z)};
+        n = (p - core).normalized();
+    } else {
+        ld.y = 0;  // level in the box's upright frame
+        const float grown = pr.margin + b.margin;
+        // Above or below the prism's flat part the rim's rounding narrows the cross-section.
+        const float over = std::max(0.0f, std::fabs(lo.y) - (b.e.y + pr.halfHeight));
+        if (over >= grown) return true;
+        const float flat = std::sqrt(grown * grown - over * over);
+        if (!enterRoundRect(lo.x, lo.z, ld.x, ld.z, b.e.x, b.e.z, pr.radius + flat, t)) return true;
+        float px = lo.x + ld.x * t, pz = lo.z + ld.z * t, nx, nz;
+        rectNormal(px, pz, b.e.x, b.e.z, nx, nz);
+        n = Vec3{nx * flat, std::copysign(over, lo.y), nz * flat} / grown;
+        core = {clamp(px, -b.e.x, b.e.x), clamp(lo.y, -b.e.y, b.e.y), clamp(pz, -b.e.z, b.e.z)};
+    }
+    out.hit = true;
+    out.fraction = t;
+    out.normal = fromBt(tr.getBasis() * bt(n));
+    out.point = fromBt(tr * bt(core + n * b.margin));
+    return true;
+}
+
+// Whether the probe at `center` (world) is certainly clear of a box body (by more than Bullet's
+// tolerance); false when not sure or not a case answered here.
+bool clearOfBox(const Probe& pr, Vec3 center, const btCollisionObject* o) {
+    const btTransform& tr = o->getWorldTransform();
+    if (pr.halfHeight >= 0 && !upright(tr.getBasis())) return false;
+    const BoxCore b = boxCore(o);
+    if (b.e.x < 0 || b.e.y < 0 || b.e.z < 0) return false;
+    return probeGap(pr, fromBt(tr.invXform(bt(center))), b) > 2 * kTouching;
+}
+
+Probe probeOf(const btConvexShape* s) {
+    Probe p;
+    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        p.radius = float(static_cast<const btSphereShape*>(s)->getRadius());
+    } else if (s->getShapeType() == CYLINDER_SHAPE_PROXYTYPE) {
+        Vec3 core = fromBt(static_cast<const btCylinderShape*>(s)->getHalfExtentsWithoutMargin());
+        p.radius = core.x;
+        p.halfHeight = core.y;
+        p.margin = float(s->getMargin());
+        if (p.radius < 0 || p.halfHeight < 0) p.halfHeight = -2;  // not answered here
+    } else {
+        p.halfHeight = -2;
+    }
+    return p;
+}
 }  // namespace
 
 // Which bodies a sweep or contact test sees: solid, enabled, on the mask, not the one left out.
@@ -1539,21 +1745,36 @@ bool PhysicsWorld::sweep(Vec3 from, Vec3 to, float radius, float height, uint32_
     float len = d.length();
     if (len < 1e-7f) return false;
     impl_->optimizeIfNeeded();
+    // Boxes are answered exactly as they are met (the closest so far kept as Bullet keeps it);
+    // only the others go on to Bullet's cast.
     struct Callback : btCollisionWorld::ClosestConvexResultCallback {
         QueryFilter f;
-        Callback(const btVector3& a, const btVector3& b, QueryFilter q) : ClosestConvexResultCallback(a, b), f(q) {}
+        Probe probe;
+        Vec3 from, to;
+        Callback(Vec3 a, Vec3 b, QueryFilter q, Probe p)
+            : ClosestConvexResultCallback(bt(a), bt(b)), f(q), probe(p), from(a), to(b) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return f.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!f.accepts(o)) return false;
+            if (probe.halfHeight < -1 || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+            ExactHit h;
+            if (!exactBoxSweep(probe, from, to, o, h)) return true;
+            if (h.hit && h.fraction < m_closestHitFraction) {
+                btCollisionWorld::LocalConvexResult r(o, nullptr, bt(h.normal), bt(h.point), h.fraction);
+                const_cast<Callback*>(this)->addSingleResult(r, true);
+            }
+            return false;
         }
     };
     int ig = impl_->get(ignore) ? int(ignore.index - 1) : -1;
-    Callback cb(bt(from), bt(to), QueryFilter{impl_.get(), mask, ig});
+    btConvexShape* shape = probeShapes().get(radius, height, flatEnds);
+    Callback cb(from, to, QueryFilter{impl_.get(), mask, ig}, probeOf(shape));
     btTransform a, b;
     a.setIdentity();
     b.setIdentity();
     a.setOrigin(bt(from));
     b.setOrigin(bt(to));
-    impl_->world.convexSweepTest(probeShapes().get(radius, height, flatEnds), a, b, cb, 0);
+    impl_->world.convexSweepTest(shape, a, b, cb, 0);
     if (!cb.hasHit()) return false;
     if (hit) {
         int slot = cb.m_hitCollisionObject->getUserIndex();
@@ -1575,9 +1796,16 @@ int PhysicsWorld::penetrations(Vec3 center, float radius, float height, uint32_t
         const PhysicsWorld::Impl* w;
         std::vector<RayHit>* out;
         size_t first;
+        Probe probe;
+        Vec3 center;
         explicit Callback(QueryFilter q) : f(q) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return f.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!f.accepts(o)) return false;
+            // A box the shape is certainly clear of has no contact to report: Bullet's test is
+            // left for the boxes it touches or nearly touches.
+            return probe.halfHeight < -1 || o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+                   !clearOfBox(probe, center, o);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
@@ -1615,7 +1843,10 @@ int PhysicsWorld::penetrations(Vec3 center, float radius, float height, uint32_t
     cb.first = out.size();
     btCollisionObject& probe = impl_->probe;
     btCollisionShape* before = probe.getCollisionShape();
-    probe.setCollisionShape(probeShapes().get(radius, height, flatEnds));
+    btConvexShape* shape = probeShapes().get(radius, height, flatEnds);
+    cb.probe = probeOf(shape);
+    cb.center = center;
+    probe.setCollisionShape(shape);
     probe.setUserIndex(-1);
     btTransform t;
     t.setIdentity();

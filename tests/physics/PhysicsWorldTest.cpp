@@ -376,6 +376,71 @@ TEST(PhysicsOverlap, MeshCollidersTouchWhereTheirTrianglesAre) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Sweeps (the character motor's probes)
+
+// A swept cylinder or ball meets a box where the two shapes first touch, Bullet's shapes as they
+// are: the box's edges rounded by its margin (0.04), the probe's by its own (a 0.35 cylinder's
+// 0.035), so a corner is met a little later than a sharp one would be and a ledge just under the
+// cylinder's bottom is met on its rounded rim. Just past each hit Bullet's contact test finds the
+// box, just before it finds nothing; a tilted box and a start that touches are Bullet's cast.
+TEST(PhysicsSweep, MeetsABoxWhereTheShapesFirstTouch) {
+    struct Case {
+        const char* name;
+        Quat boxRotation;
+        Vec3 boxAt;
+        float height;  // 1.4: the cylinder (radius 0.35); 0: a ball of radius 0.28
+        Vec3 from, to;
+        bool hits;
+        float distance;
+        Vec3 normal;
+        float tolerance;
+    };
+    const Quat none{};
+    const Quat yaw45 = Quat::axisAngle({0, 1, 0}, 45), tilt30 = Quat::axisAngle({1, 0, 0}, 30);
+    // Core half size 0.96 (1 less the margin); the cylinder's core radius 0.315, grown by both
+    // margins 0.39 in all; the ball's 0.28 + 0.04.
+    const float corner = 0.96f * std::sqrt(2.0f) + 0.39f;
+    const float rim = std::sqrt(0.075f * 0.075f - 0.025f * 0.025f);
+    const float edge = std::sqrt(0.32f * 0.32f - 0.24f * 0.24f);
+    const Case cases[] = {
+        {"face", none, {0, 0, 0}, 1.4f, {-3, 0, 0}, {0, 0, 0}, true, 3 - 1.35f, {-1, 0, 0}, 1e-4f},
+        {"rounded corner", yaw45, {0, 0, 0}, 1.4f, {-3, 0, 0}, {0, 0, 0}, true, 3 - corner, {-1, 0, 0}, 1e-4f},
+        {"rim of a ledge under the bottom", none, {0, 0, 0}, 1.4f, {-3, 1.65f, 0}, {0, 1.65f, 0}, true,
+         3 - (0.96f + 0.315f + rim), Vec3{-rim, 0.025f, 0} / 0.075f, 1e-4f},
+        {"clear above the ledge", none, {0, 0, 0}, 1.4f, {-3, 1.701f, 0}, {0, 1.701f, 0}, false, 0, {}, 0},
+        {"ball onto an edge", none, {0, -1, 0}, 0, {1.2f, 2, 0}, {1.2f, -2, 0}, true, 2 - (edge - 0.04f),
+         Vec3{0.24f, edge, 0} / 0.32f, 1e-4f},
+        {"ball past a corner", none, {0, -1, 0}, 0, {1.2f, 2, 1.2f}, {1.2f, -2, 1.2f}, false, 0, {}, 0},
+        {"tilted box, Bullet's cast", tilt30, {0, 0, 0}, 1.4f, {-3, 0, 0}, {0, 0, 0}, true, 3 - 1.35f, {-1, 0, 0}, 2e-3f},
+        {"touching, moving in", none, {0, 0, 0}, 1.4f, {-1.3505f, 0, 0}, {-1, 0, 0}, true, 0, {-1, 0, 0}, 1e-3f},
+        {"touching, moving away", none, {0, 0, 0}, 1.4f, {-1.3505f, 0, 0}, {-2, 0, 0}, false, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        BodyDef d = boxDef(c.boxAt, {2, 2, 2});
+        d.rotation = c.boxRotation;
+        BodyId box = w.createBody(d);
+        const float radius = c.height > 0 ? 0.35f : 0.28f;
+        const bool flat = c.height > 0;
+        RayHit hit;
+        bool got = w.sweep(c.from, c.to, radius, c.height, kAllLayers, {}, &hit, flat);
+        ASSERT_EQ(got, c.hits) << c.name << ": at " << hit.distance;
+        if (!got) continue;
+        EXPECT_EQ(hit.body, box) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, c.tolerance) << c.name;
+        EXPECT_GT(dot(hit.normal, c.normal), 0.9999f) << c.name << ": " << hit.normal.x << " " << hit.normal.y;
+        if (c.distance < 0.01f) continue;
+        Vec3 dir = (c.to - c.from).normalized();
+        std::vector<RayHit> inside;
+        EXPECT_EQ(w.penetrations(c.from + dir * (hit.distance + 0.004f), radius, c.height, kAllLayers, {}, inside, flat), 1)
+            << c.name << ": just past the hit";
+        inside.clear();
+        EXPECT_EQ(w.penetrations(c.from + dir * (hit.distance - 0.004f), radius, c.height, kAllLayers, {}, inside, flat), 0)
+            << c.name << ": just before it";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Collisions
 
 TEST(PhysicsCollision, BeginIsReportedOnceWithContactsNormalAndRelativeVelocity) {
