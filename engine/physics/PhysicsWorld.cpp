@@ -126,6 +126,27 @@ BuiltShape buildShape(const ShapeDef& def, bool dynamic) {
     return out;
 }
 
+// A box or a sphere that only changes its size is resized in place (a spider gets its size when it
+// is let out): no new shape. Anything else is built anew.
+bool resizeInPlace(BuiltShape& built, const ShapeDef& from, const ShapeDef& to) {
+    if (from.type != to.type || !built.shape) return false;
+    if (to.type == ShapeType::Sphere) {
+        static_cast<btSphereShape*>(built.shape.get())->setUnscaledRadius(std::max(std::fabs(to.radius), kMinExtent));
+        return true;
+    }
+    if (to.type == ShapeType::Box) {
+        Vec3 h{std::max(std::fabs(to.size.x) * 0.5f, kMinExtent), std::max(std::fabs(to.size.y) * 0.5f, kMinExtent),
+               std::max(std::fabs(to.size.z) * 0.5f, kMinExtent)};
+        auto* box = static_cast<btBoxShape*>(built.shape.get());
+        // As buildShape makes it: the outer size h, the margin inside it.
+        const float margin = std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f);
+        box->setImplicitShapeDimensions(bt(h) - btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
+        box->setMargin(margin);
+        return true;
+    }
+    return false;
+}
+
 // ---- analytic shape tests in the shape's local frame
 
 // Slab test. Origins inside give no hit.
@@ -295,6 +316,22 @@ public:
             if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
     }
     void reserveIslands(int bodies) { islands_.reserve(bodies); }
+
+    // Out of the world's lists with its broadphase proxy kept (Bullet's removal would free the
+    // proxy and its tree leaf, and adding it back allocate new ones).
+    void leave(btRigidBody* rb) {
+        btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+        rb->setBroadphaseHandle(nullptr);
+        removeRigidBody(rb);
+        rb->setBroadphaseHandle(proxy);
+    }
+    // Back into the lists as addRigidBody puts a body there; the caller moves the kept proxy.
+    void rejoin(btRigidBody* rb) {
+        if (!rb->isStaticObject()) m_nonStaticRigidBodies.push_back(rb);
+        else rb->setActivationState(ISLAND_SLEEPING);
+        rb->setWorldArrayIndex(m_collisionObjects.size());
+        m_collisionObjects.push_back(rb);
+    }
     void saveKinematicState(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
@@ -318,6 +355,21 @@ public:
             if (pool->capacity() < contacts) pool->reserve(contacts);
         for (auto* order : {&m_orderTmpConstraintPool, &m_orderFrictionConstraintPool})
             if (order->capacity() < contacts) order->reserve(contacts);
+    }
+};
+
+// Bullet's broadphase keeps two trees: a proxy left unmoved for two steps goes over to the second
+// ("fixed") one, and back the moment it moves again, each trip freeing tree nodes and allocating
+// new ones. A character that stops and walks on, the player standing then walking, a body shown
+// again all made that trip in the middle of play. Every move is tested against both trees anyway,
+// so one tree serves as well: each proxy stays where it was made. Bullet files a proxy under the
+// stage of its last move and, as a step finds pairs, takes over those filed under the next stage;
+// with the stage held at 0 between steps that list is always empty.
+struct OneTreeBroadphase : btDbvtBroadphase {
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        static bool two = getenv("NR_TWO_TREES"); if (!two)
+        m_stageCurrent = 0;
     }
 };
 
@@ -353,7 +405,7 @@ struct PhysicsWorld::Impl {
     // Bullet's world
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    OneTreeBroadphase broadphase;
     PooledSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -399,22 +451,16 @@ struct PhysicsWorld::Impl {
     }
     int insertsSinceOptimize = 0;
 
-    int optimizeAfterSteps = 0;
-
-    // Bodies created one by one leave the broadphase trees lopsided, which makes every ray walk
-    // several times more nodes; a scene load creates hundreds, so rebalance once they are in. Bullet
-    // moves resting bodies into its static tree over the next couple of steps, one insert at a time,
-    // so that tree is rebalanced again once they have settled there.
+    // Bodies created one by one leave the broadphase tree lopsided, which makes every ray walk
+    // several times more nodes; a scene load creates hundreds, so rebalance once they are in.
     void optimizeIfNeeded() const {
         auto* self = const_cast<Impl*>(this);
         if (self->insertsSinceOptimize > 32 && self->insertsSinceOptimize * 4 > self->liveBodies) {
             self->broadphase.optimize();
             self->insertsSinceOptimize = 0;
-            self->optimizeAfterSteps = 3;
         }
     }
     void afterStep() {
-        if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) broadphase.optimize();
         // A body the simulation moved may stand where queries look.
         for (uint32_t s : dynamics)
             if (bodies[s].enabled && bodies[s].rb->isActive()) {
@@ -450,7 +496,10 @@ struct PhysicsWorld::Impl {
         for (uint32_t j = 0; j < joints.size(); ++j)
             if (joints[j].alive) world.removeConstraint(joints[j].c.get());
         for (auto& b : bodies)
-            if (b.alive && !b.parked) world.removeRigidBody(b.rb.get());
+            if (b.alive) {
+                if (b.parked) dropProxy(b);
+                else world.removeRigidBody(b.rb.get());
+            }
     }
 
     static void postTick(btDynamicsWorld* w, btScalar) {
@@ -495,12 +544,42 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // Applies the body's kind, trigger flag, mass, gravity and constraints to its Bullet body and puts
-    // it back into the world so that its pairs are judged again by the filter.
-    void rebuild(uint32_t slot, bool wasInWorld) {
+    // A body leaves Bullet's world and joins it again whenever what it is changes (its kind, whether
+    // it is a trigger, its layer, its shape, parked or not): its pairs end, and on its return the
+    // broadphase finds the ones the filter allows at once, as for a body just made. The proxy is kept
+    // throughout: Bullet's own remove and add would free it and its tree leaf and allocate new ones.
+    void leave(uint32_t slot) {
+        btRigidBody* rb = bodies[slot].rb.get();
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(rb->getBroadphaseHandle(), &dispatcher);
+        world.leave(rb);
+    }
+    void join(uint32_t slot) {
+        btRigidBody* rb = bodies[slot].rb.get();
+        btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+        if (!proxy) {
+            world.addRigidBody(rb, 1, -1);
+            return;
+        }
+        world.rejoin(rb);
+        // The box Bullet gives a body as it is added; forced, so that pairs are sought even where
+        // the proxy's old box already covered it.
+        btVector3 lo, hi;
+        rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
+        broadphase.setAabbForceUpdate(proxy, lo, hi, &dispatcher);
+    }
+    // A parked body's proxy goes with it (out of the world, Bullet's removal does not see it).
+    void dropProxy(Body& b) {
+        if (btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle()) {
+            broadphase.destroyProxy(proxy, &dispatcher);
+            b.rb->setBroadphaseHandle(nullptr);
+        }
+    }
+
+    // Applies the body's kind, trigger flag, mass, gravity and constraints to its Bullet body and,
+    // unless it is parked, puts it into the world (the caller took it out first).
+    void rebuild(uint32_t slot) {
         Body& b = bodies[slot];
         btRigidBody* rb = b.rb.get();
-        if (wasInWorld) world.removeRigidBody(rb);
 
         int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -532,7 +611,7 @@ struct PhysicsWorld::Impl {
         auto it = std::find(dynamics.begin(), dynamics.end(), slot);
         if (it != dynamics.end()) dynamics.erase(it);
         if (b.parked) return;  // settles what it is now; joins the world when unparked
-        world.addRigidBody(rb, 1, -1);
+        join(slot);
         if (b.kind == BodyKind::Dynamic) dynamics.push_back(slot);
     }
 
@@ -563,8 +642,8 @@ struct PhysicsWorld::Impl {
     void refilter(uint32_t slot) {
         wakeTouching(slot);
         btRigidBody* rb = bodies[slot].rb.get();
-        if (!bodies[slot].parked) world.removeRigidBody(rb);
-        rebuild(slot, false);
+        if (!bodies[slot].parked) leave(slot);
+        rebuild(slot);
         rb->activate(true);
     }
 
@@ -715,7 +794,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(int(slot));
     w.layerSlots[size_t(b.layer)].push_back(slot);
-    w.rebuild(slot, false);
+    w.rebuild(slot);
     if (def.kind == BodyKind::Dynamic) {
         b.rb->setLinearVelocity(bt(def.velocity));
         b.rb->setAngularVelocity(bt(def.angularVelocity));
@@ -745,6 +824,8 @@ void PhysicsWorld::destroyBody(BodyId id) {
         w.forgetPairs(slot);
         w.world.removeRigidBody(b->rb.get());
         w.unlistLayer(slot, b->layer);
+    } else {
+        w.dropProxy(*b);
     }
     auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
     if (it != w.dynamics.end()) w.dynamics.erase(it);
@@ -780,12 +861,12 @@ void PhysicsWorld::park(BodyId id) {
     b->ignores.clear();
     w.wakeTouching(slot);
     w.forgetPairs(slot);
-    w.world.removeRigidBody(b->rb.get());
+    b->enabled = false;  // its proxy stays in the broadphase, where the filter and queries pass it by
+    w.leave(slot);
     auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
     if (it != w.dynamics.end()) w.dynamics.erase(it);
     w.unlistLayer(slot, b->layer);
     b->parked = true;
-    b->enabled = false;
     --w.liveBodies;
 }
 
@@ -808,7 +889,7 @@ void PhysicsWorld::unpark(BodyId id, Vec3 position, Quat rotation) {
     b->parked = false;
     b->enabled = true;
     w.layerSlots[size_t(b->layer)].push_back(slot);
-    w.rebuild(slot, false);
+    w.rebuild(slot);
     ++w.liveBodies;
 }
 
@@ -890,12 +971,14 @@ void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
     if (!b) return;
     uint32_t slot = id.index - 1;
     impl_->wakeTouching(slot);
-    if (!b->parked) impl_->world.removeRigidBody(b->rb.get());
-    BuiltShape fresh = buildShape(shape, b->kind == BodyKind::Dynamic);
-    b->rb->setCollisionShape(fresh.shape.get());
-    b->shape = std::move(fresh);
+    if (!b->parked) impl_->leave(slot);
+    if (!resizeInPlace(b->shape, b->shapeDef, shape)) {
+        BuiltShape fresh = buildShape(shape, b->kind == BodyKind::Dynamic);
+        b->rb->setCollisionShape(fresh.shape.get());
+        b->shape = std::move(fresh);
+    }
     b->shapeDef = shape;
-    impl_->rebuild(slot, false);
+    impl_->rebuild(slot);
     b->rb->activate(true);
 }
 ShapeType PhysicsWorld::shapeType(BodyId id) const { const Body* b = impl_->get(id); return b ? b->shapeDef.type : ShapeType::Box; }
@@ -1362,7 +1445,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     impl_->optimizeIfNeeded();
     RayCollector cb(impl_.get(), origin, d, maxT, mask, triggers);
     if (impl_->fewOn(mask)) impl_->visitLayers(mask, cb);
-    else const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
+    else const_cast<OneTreeBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
     if (cb.found && hit) *hit = cb.best;
     return cb.found;
 }
@@ -1377,7 +1460,7 @@ int PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uin
     RayCollector cb(impl_.get(), origin, d, maxT, mask, triggers);
     cb.all = true;
     cb.out = &out;
-    const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
+    const_cast<OneTreeBroadphase&>(impl_->broadphase).rayTest(bt(origin), bt(origin + d * maxT), cb);
     std::sort(out.begin() + std::ptrdiff_t(first), out.end(), [](const RayHit& a, const RayHit& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.body.index < b.body.index);
     });
@@ -1405,7 +1488,7 @@ int PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t mask, std::v
     cb.out = &out;
     Vec3 e{radius, radius, radius};
     if (impl_->fewOn(mask)) impl_->visitLayers(mask, cb);
-    else const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
+    else const_cast<OneTreeBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
     std::sort(out.begin() + std::ptrdiff_t(first), out.end(), [](BodyId x, BodyId y) { return x.index < y.index; });
     return int(out.size() - first);
 }
@@ -1439,7 +1522,7 @@ int PhysicsWorld::gatherBox(Vec3 lo, Vec3 hi, uint32_t mask, std::vector<BodyId>
                         impl_->visible(impl_->bodies[slot], mask, triggers))
                         out.push_back(impl_->idOf(slot));
     } else {
-        const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(lo), bt(hi), cb);
+        const_cast<OneTreeBroadphase&>(impl_->broadphase).aabbTest(bt(lo), bt(hi), cb);
     }
     return int(out.size() - first);
 }
@@ -1476,7 +1559,7 @@ bool PhysicsWorld::checkSphere(Vec3 center, float radius, uint32_t mask, QueryTr
     cb.mask = mask;
     cb.triggers = triggers;
     Vec3 e{radius, radius, radius};
-    const_cast<btDbvtBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
+    const_cast<OneTreeBroadphase&>(impl_->broadphase).aabbTest(bt(center - e), bt(center + e), cb);
     return cb.any;
 }
 

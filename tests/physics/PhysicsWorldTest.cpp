@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -806,3 +807,138 @@ TEST(PhysicsDeterminism, SameInputsGiveTheSameTrace) {
     };
     EXPECT_EQ(run(), run());
 }
+
+// ---------------------------------------------------------------------------------------------
+// Parking (a hidden object's body): gone for pairs, reports and queries while parked, and back the
+// moment it returns, meeting the world exactly as a body made anew at that place would.
+
+namespace {
+
+struct ParkCase {
+    const char* name;
+    BodyKind kind;
+    bool triggers;  // a static body makes no trigger pair with a static trigger
+};
+
+// Builds the same little world twice: a floor, two trigger zones, two crates to fall, and the body
+// "X" in the first zone. Step 5 takes X away (parked in one world, destroyed in the other) while
+// crate 1 falls through its place; step 60 brings X back inside the second zone, under crate 2 and
+// on a ray. Each step's reports and query answers are written down by name.
+struct ParkWorld {
+    PhysicsWorld w;
+    BodyId x;
+    BodyDef xDef;
+    BodyId crate1, crate2;
+    static constexpr Vec3 kHome{0, 0.5f, 0}, kAway{6, 0.5f, 0};
+
+    explicit ParkWorld(BodyKind kind) {
+        w.createBody(named(boxDef({0, -0.5f, 0}, {40, 1, 40}), "Floor"));
+        for (Vec3 at : {kHome, kAway}) {
+            BodyDef z = named(boxDef(at, {3, 3, 3}), at.x == 0 ? "Zone1" : "Zone2");
+            z.isTrigger = true;
+            w.createBody(z);
+        }
+        xDef = named(boxDef(kHome, {2, 1, 2}, 0, kind), "X");
+        x = w.createBody(xDef);
+    }
+    static BodyDef named(BodyDef d, const char* name) {
+        d.user = const_cast<char*>(name);
+        return d;
+    }
+    static std::string nameOf(void* user) { return user ? static_cast<const char*>(user) : "?"; }
+
+    BodyId drop(Vec3 at, const char* name) {
+        return w.createBody(named(boxDef(at, {0.5f, 0.5f, 0.5f}, 0, BodyKind::Dynamic), name));
+    }
+
+    // What the queries see at a place: a ray and a sweep straight down, a sphere overlap.
+    std::string look(Vec3 at) const {
+        std::string s;
+        RayHit hit;
+        s += w.raycast(at + Vec3{0.3f, 4, 0.3f}, {0, -1, 0}, 10, kAllLayers, &hit, QueryTriggers::Ignore) ? "ray:" + nameOf(hit.user) : "ray:-";
+        s += w.sweep(at + Vec3{-0.6f, 4, -0.6f}, at + Vec3{-0.6f, -4, -0.6f}, 0.1f, 0, kAllLayers, {}, &hit) ? " sweep:" + nameOf(hit.user) : " sweep:-";
+        std::vector<BodyId> found;
+        w.overlapSphere(at, 0.2f, kAllLayers, found, QueryTriggers::Ignore);
+        s += " overlap:";
+        for (BodyId b : found) s += nameOf(w.user(b)) + ",";
+        return s;
+    }
+
+    std::string reports() const {
+        std::vector<std::string> lines;
+        for (const auto& e : w.triggerEvents())
+            lines.push_back(nameOf(e.aUser) + "/" + nameOf(e.bUser) + ":" + phaseLetter(e.phase));
+        for (const auto& e : w.collisionEvents()) {
+            std::string a = nameOf(e.selfUser), b = nameOf(e.otherUser);
+            lines.push_back("hit " + std::min(a, b) + "-" + std::max(a, b));
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string s;
+        for (const auto& l : lines) s += l + " ";
+        return s;
+    }
+
+    // One line a step: the reports, then what the queries see at both of X's places.
+    std::vector<std::string> run(bool park) {
+        std::vector<std::string> trace;
+        for (int step = 0; step < 120; ++step) {
+            if (step == 5) {
+                if (park) w.park(x);
+                else w.destroyBody(x);
+                crate1 = drop(kHome + Vec3{0, 3, 0}, "Crate1");
+            }
+            if (step == 60) {
+                crate2 = drop(kAway + Vec3{0, 2.5f, 0}, "Crate2");
+                if (park) {
+                    w.unpark(x, kAway, Quat::identity());
+                } else {
+                    BodyDef again = xDef;
+                    again.position = kAway;
+                    x = w.createBody(again);
+                }
+                trace.push_back("shown: " + look(kAway));  // before any step
+            }
+            w.step(kDt);
+            trace.push_back(std::to_string(step) + ": " + reports() + "| " + look(kHome) + " | " + look(kAway));
+        }
+        return trace;
+    }
+};
+
+bool mentionsX(const std::string& line) { return line.find("X") != std::string::npos; }
+
+}  // namespace
+
+class PhysicsPark : public ::testing::TestWithParam<ParkCase> {};
+
+TEST_P(PhysicsPark, AParkedBodyIsGoneUntilItReturnsAndThenMeetsWhatANewBodyWould) {
+    ParkWorld parked(GetParam().kind), remade(GetParam().kind);
+    const std::vector<std::string> a = parked.run(true), b = remade.run(false);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i;
+
+    EXPECT_TRUE(mentionsX(a[0])) << a[0];
+    EXPECT_EQ(parked.w.bodyCount(), remade.w.bodyCount());
+    // Steps 5..59: X parked, crate 1 falls through its place onto the floor.
+    bool crate1Landed = false;
+    for (size_t i = 5; i < 60; ++i) {
+        EXPECT_FALSE(mentionsX(a[i])) << a[i];
+        crate1Landed |= a[i].find("hit Crate1-Floor") != std::string::npos;
+    }
+    EXPECT_TRUE(crate1Landed);
+    // Shown again under crate 2: a ray, a sweep and an overlap find it before any step...
+    EXPECT_NE(a[60].find("shown: ray:X sweep:X overlap:X"), std::string::npos) << a[60];
+    // ...the zone it stands in reports it on the first step, and crate 2 lands on it.
+    const std::string first = a[61];
+    EXPECT_EQ(first.find("Zone2/X:n") != std::string::npos, GetParam().triggers) << first;
+    bool crate2OnX = false;
+    for (size_t i = 61; i < a.size(); ++i) crate2OnX |= a[i].find("hit Crate2-X") != std::string::npos;
+    EXPECT_TRUE(crate2OnX);
+    EXPECT_TRUE(parked.w.valid(parked.x));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsPark,
+                         ::testing::Values(ParkCase{"Static", BodyKind::Static, false},
+                                           ParkCase{"Kinematic", BodyKind::Kinematic, true},
+                                           ParkCase{"Dynamic", BodyKind::Dynamic, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
