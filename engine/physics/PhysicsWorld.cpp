@@ -316,6 +316,12 @@ public:
             if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
     }
     void reserveIslands(int bodies) { islands_.reserve(bodies); }
+    // The world's lists of bodies: a spider nest's bodies are made and parked one at a time, so
+    // the lists would first grow as they come out.
+    void reserveBodies(int bodies) {
+        m_collisionObjects.reserve(bodies);
+        m_nonStaticRigidBodies.reserve(bodies);
+    }
 
     // Out of the world's lists with its broadphase proxy kept (Bullet's removal would free the
     // proxy and its tree leaf, and adding it back allocate new ones).
@@ -373,6 +379,12 @@ struct OneTreeBroadphase : btDbvtBroadphase {
     }
 };
 
+// The dispatcher's list of contact manifolds grows whenever more pairs touch than ever before.
+struct PooledDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+};
+
 struct Body {
     uint32_t generation = 1;
     bool alive = false;
@@ -404,7 +416,7 @@ struct Joint {
 struct PhysicsWorld::Impl {
     // Bullet's world
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PooledDispatcher dispatcher{&config};
     OneTreeBroadphase broadphase;
     PooledSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -476,6 +488,24 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> contactPairsPrev;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<CollisionEvent> collisionEvents;
+
+    // The pair cache's array and its hash table grow together, and only as pairs are added
+    // (reserving the array alone would leave the table its old size): room for a scene's pairs is
+    // made by adding as many stand-in pairs once, through the cache itself, and taking them out.
+    void reservePairs(int pairs) {
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        if (cache->getOverlappingPairArray().capacity() >= pairs) return;
+        std::vector<btBroadphaseProxy> standIns(size_t(pairs) + 1);
+        for (size_t i = 0; i < standIns.size(); ++i) {
+            standIns[i].m_uniqueId = (1 << 30) + int(i);  // never a real proxy's (they count up from 1)
+            standIns[i].m_collisionFilterGroup = 1;
+            standIns[i].m_collisionFilterMask = -1;
+        }
+        cache->setOverlapFilterCallback(nullptr);  // ours reads bodies; these have none
+        for (size_t i = 1; i < standIns.size(); ++i) cache->addOverlappingPair(&standIns[0], &standIns[i]);
+        for (size_t i = 1; i < standIns.size(); ++i) cache->removeOverlappingPair(&standIns[0], &standIns[i], &dispatcher);
+        cache->setOverlapFilterCallback(&filter);
+    }
 
     // Scratch for sphere tests against meshes.
     mutable btSphereShape probeSphere{1.0f};
@@ -909,6 +939,9 @@ void PhysicsWorld::reserveForPlay() {
     const int room = int(std::clamp<size_t>(w.bodies.size() + 64, kRoom, 4096));
     w.solver.reserve(room);
     w.world.reserveIslands(room);
+    w.world.reserveBodies(int(w.bodies.size()) + room);
+    w.dispatcher.reserve(room);
+    w.reservePairs(room);
 }
 
 bool PhysicsWorld::valid(BodyId id) const { return impl_->get(id) != nullptr; }
