@@ -2,7 +2,6 @@
 
 #include "ai/AdvancedAiEnemy.h"
 #include "ai/AiBody.h"
-#include "engine/scene/Pool.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -337,27 +336,10 @@ Sequence AdvancedAiDefender::RangedDelay() {
     if (ai::playing(a, m.idleAnim, chosenIdle)) ai::stopClip(a, m.idleAnim[size_t(chosenIdle)]);
     ai::crossFadeQueued(a, m.rangedAttackAnim, animationParameters.rangedBlendingTime);
     co_await wait(rangedAttack.projectileLaunchTime * ai::clipLength(m.rangedAttackAnim));
-    if (sounds.rangedAttackSfx) ai::oneShot(src(), sounds.rangedAttackSfx, soundsVolume.rangedAttackVolume);
-    else ai::stopSound(src());
-    const raattack& ra = rangedAttack;
-    if (ra.projectilePrefab) {
-        ai::Shot s;
-        s.prefab = ra.projectilePrefab;
-        s.origin = projectileOrigin.get() ? projectileOrigin.get() : &object();
-        s.opponent = enemy.get();
-        s.damage = ra.rangedProjectileDamage;  // no player target, no method: it hits any AI with "GotHit"
-        s.lifetime = ra.projectileDestructionTime;
-        s.velocity = ra.projectileVelocity;
-        s.decal = ra.projectileDecal;
-        s.decalLifetime = ra.decalsDestructionTime;
-        s.impactFx = ra.projectileImpactFx;
-        s.impactFxLifetime = ra.projImpactFxDestTime;
-        s.impactSfx = sounds.projectileImpactSfx;
-        pro = ai::fireProjectile(object(), s);
-        if (ra.projectileFxPrefab && !fx)
-            fx = instantiateKept(object().scene(), ra.projectileFxPrefab, s.origin->position(), s.origin->rotation());
-    }
-    co_await wait(ra.rangedAttackInterval);
+    // No player target and no method: the projectile hurts any AI it meets with "GotHit".
+    ai::launch(object(), src(), sounds.rangedAttackSfx, soundsVolume.rangedAttackVolume, rangedAttack,
+               sounds.projectileImpactSfx, projectileOrigin.get(), pro, fx, [&](ai::Shot& s) { s.opponent = enemy.get(); });
+    co_await wait(rangedAttack.rangedAttackInterval);
     rangedAttacksSwitch = true;
 }
 

@@ -9,6 +9,7 @@
 #include "ai/AiRecords.h"
 #include "ai/AiSteps.h"
 #include "engine/core/Sequence.h"
+#include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
 
 namespace nr::ai {
@@ -132,6 +133,33 @@ void nextShot(Object& self, bool& ready, bool busy, int& fired, int reloadTimes,
     ++fired;
     if (opponent) faceFlat(self, opponent->position());
     shoot();
+}
+
+// The shot itself, once the kind's shot clip reaches the moment of launch: the shot sound (or
+// silence), then, with a projectile template, the projectile from the origin (the AI itself
+// without one) as the kind's ranged record says, and the muzzle effect unless the last one is
+// still out. `aim` fills in whom the shot is for (the kind's opponent and, for a kind that hunts
+// the player, the player and the method that hurts the player).
+template <class Ranged, class Aim>
+void launch(Object& self, AudioSource* src, const SoundRef& sfx, float volume, const Ranged& ra, const SoundRef& impactSfx,
+            Object* origin, ObjectRef& pro, ObjectRef& muzzle, Aim aim) {
+    if (sfx) oneShot(src, sfx, volume);
+    else stopSound(src);
+    if (!ra.projectilePrefab) return;
+    Shot s;
+    s.prefab = ra.projectilePrefab;
+    s.origin = origin ? origin : &self;
+    aim(s);
+    s.damage = ra.rangedProjectileDamage;
+    s.lifetime = ra.projectileDestructionTime;
+    s.velocity = ra.projectileVelocity;
+    s.decal = ra.projectileDecal;
+    s.decalLifetime = ra.decalsDestructionTime;
+    s.impactFx = ra.projectileImpactFx;
+    s.impactFxLifetime = ra.projImpactFxDestTime;
+    s.impactSfx = impactSfx;
+    pro = fireProjectile(self, s);
+    if (ra.projectileFxPrefab && !muzzle) muzzle = instantiateKept(self.scene(), ra.projectileFxPrefab, s.origin->position(), s.origin->rotation());
 }
 
 // What a kind reloads with.

@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
 
 namespace nr::ai {
@@ -617,31 +616,13 @@ Sequence Hunter<K, R>::RangedDelay() {
     ai::crossFadeQueued(a, m.rangedAttackAnim, animationParameters.rangedBlendingTime);
     // Without a shot clip the projectile leaves at once.
     co_await wait(rangedAttack.projectileLaunchTime * ai::clipLength(m.rangedAttackAnim));
-    if (sounds.rangedAttackSfx) ai::oneShot(src(), sounds.rangedAttackSfx, soundsVolume.rangedAttackVolume);
-    else ai::stopSound(src());
-    const RangedRec& ra = rangedAttack;
-    if (ra.projectilePrefab) {
-        ai::Shot s;
-        s.prefab = ra.projectilePrefab;
-        s.origin = projectileOrigin.get() ? projectileOrigin.get() : &object();
-        s.opponent = kind().opponent();
-        s.playerTarget = generalParameters.target.get();
-        s.damage = ra.rangedProjectileDamage;
-        s.lifetime = ra.projectileDestructionTime;
-        s.velocity = ra.projectileVelocity;
-        s.damageMethodName = ra.damageMethodName;
-        s.decal = ra.projectileDecal;
-        s.decalLifetime = ra.decalsDestructionTime;
-        s.impactFx = ra.projectileImpactFx;
-        s.impactFxLifetime = ra.projImpactFxDestTime;
-        s.impactSfx = sounds.projectileImpactSfx;
-        pro = ai::fireProjectile(object(), s);
-        if (ra.projectileFxPrefab && !fx) {
-            Object* o = s.origin;
-            fx = instantiateKept(object().scene(), ra.projectileFxPrefab, o->position(), o->rotation());
-        }
-    }
-    co_await wait(ra.rangedAttackInterval);
+    ai::launch(object(), src(), sounds.rangedAttackSfx, soundsVolume.rangedAttackVolume, rangedAttack,
+               sounds.projectileImpactSfx, projectileOrigin.get(), pro, fx, [&](ai::Shot& s) {
+                   s.opponent = kind().opponent();
+                   s.playerTarget = generalParameters.target.get();
+                   s.damageMethodName = rangedAttack.damageMethodName;
+               });
+    co_await wait(rangedAttack.rangedAttackInterval);
     rangedAttacksSwitch = true;
 }
 
