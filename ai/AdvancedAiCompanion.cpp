@@ -33,13 +33,11 @@ void AdvancedAiCompanion::onStart() {
     if (!self.children().empty()) bot = self.children()[0];
     gener& g = generalParameters;
     ai::targetOrPlayer(self, g.target);
-    NavMeshAgent* n = self.get<NavMeshAgent>();
-    if (!n) n = self.add<NavMeshAgent>();
+    NavMeshAgent* n = ai::ownOrNew<NavMeshAgent>(self);
     nav = n;
     AudioSource* a = ai::ownAudio(self);
     audio_ = a;
-    a->maxDistance = soundsVolume._maxDistance;
-    a->setLinearRolloff();
+    ai::soundRange(*a, soundsVolume._maxDistance);
     if (Animation* an = anim()) {
         const animparam& p = animationParameters;
         ai::prepareClip(an, animations.deathAnim, WrapMode::Once, p.deathAnimSpeed);
@@ -49,10 +47,7 @@ void AdvancedAiCompanion::onStart() {
         ai::prepareClip(an, animations.jumpAnim, WrapMode::Default, 1);
     }
     const navigM& m = navigationMovement;
-    n->speed = m.followSpeed;
-    n->angularSpeed = m.rotationSpeed;
-    n->stoppingDistance = m.arrivalDistance;
-    n->acceleration = m.AiAcceleration;
+    ai::driveAs(*n, m, m.followSpeed);
     GoIdle();
 }
 

@@ -43,17 +43,10 @@ bool AdvancedAiDefender::hitClipPlaying() const {
 
 void AdvancedAiDefender::onStart() {
     Object& self = object();
-    const auto& kids = self.children();
-    if (kids.size() > 0) bot = kids[0];
-    if (kids.size() > 1) projectileOrigin = kids[1];
-    if (kids.size() > 0 && kids[0]->name() == "_ProjectileOrigin") {
-        bot = kids.size() > 1 ? kids[1] : nullptr;
-        projectileOrigin = kids[0];
-    }
+    ai::modelAndOrigin(self, bot, projectileOrigin);
     geni& g = generalParameters;
     ai::targetOrPlayer(self, g.target);
-    NavMeshAgent* n = self.get<NavMeshAgent>();
-    if (!n) n = self.add<NavMeshAgent>();
+    NavMeshAgent* n = ai::ownOrNew<NavMeshAgent>(self);
     nav = n;
     AudioSource* a = ai::ownAudio(self);
     audio_ = a;
@@ -63,8 +56,7 @@ void AdvancedAiDefender::onStart() {
     sc->isTrigger = true;
     command_ = sc;
 
-    a->maxDistance = soundsVolume._maxDistance;
-    a->setLinearRolloff();
+    ai::soundRange(*a, soundsVolume._maxDistance);
     if (Animation* an = anim()) {
         const animigroup& c = animations;
         const animpar& p = animationParameters;
@@ -78,10 +70,7 @@ void AdvancedAiDefender::onStart() {
         ai::prepareClip(an, c.rangedAttackAnim, WrapMode::Once, p.rangedAnimSpeed);
         ai::prepareClip(an, c.reloadAnim, WrapMode::Once, p.reloadAnimSpeed);
     }
-    n->speed = m.followSpeed;
-    n->angularSpeed = m.rotationSpeed;
-    n->stoppingDistance = m.arrivalDistance;
-    n->acceleration = m.AiAcceleration;
+    ai::driveAs(*n, m, m.followSpeed);
 
     if (layers.enemyUniqueLayer.bits == 0) log().warn("You forgot to setup the Enemy layer for Defender AI: " + self.name());
     if (layers.viewObstructionLayer.bits == 0)

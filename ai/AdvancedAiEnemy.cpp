@@ -68,21 +68,13 @@ void AdvancedAiEnemy::gatherOthers() {
 }
 
 void AdvancedAiEnemy::alertOthersOnSight() {
-    Vec3 me = object().position();
-    for (size_t i = 0; i < enemies.size(); ++i) {
-        AdvancedAiEnemy* e = enemies[i].get();
-        if (!e || e == this) continue;
-        if (distance(me, e->object().position()) <= navigationRanges.alertDistance) e->AlertOnSight();
-    }
+    ai::alertNear(enemies, this, object().position(), navigationRanges.alertDistance,
+                  [](AdvancedAiEnemy& e) { e.AlertOnSight(); });
 }
 
 void AdvancedAiEnemy::alertOthersOnHit() {
-    Vec3 me = object().position();
-    for (size_t i = 0; i < enemies.size(); ++i) {
-        AdvancedAiEnemy* e = enemies[i].get();
-        if (!e || e == this) continue;
-        if (distance(me, e->object().position()) <= navigationRanges.alertDistance) e->AlertOnHit(&object());
-    }
+    ai::alertNear(enemies, this, object().position(), navigationRanges.alertDistance,
+                  [&](AdvancedAiEnemy& e) { e.AlertOnHit(&object()); });
 }
 
 Object* AdvancedAiEnemy::opponent() const {

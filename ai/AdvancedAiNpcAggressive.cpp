@@ -57,24 +57,15 @@ void AdvancedAiNpcAggressive::gatherOthers() {
 void AdvancedAiNpcAggressive::alertOthersOnSight() {
     Vec3 me = object().position();
     float reach = navigationMovement.alertDistance;
-    for (size_t i = 0; i < enemies.size(); ++i)
-        if (AdvancedAiEnemy* e = enemies[i].get(); e && distance(me, e->object().position()) <= reach) e->AlertOnSight();
-    for (size_t i = 0; i < aggressives.size(); ++i) {
-        AdvancedAiNpcAggressive* a = aggressives[i].get();
-        if (a && a != this && distance(me, a->object().position()) <= reach) a->AlertOnSight();
-    }
+    ai::alertNear(enemies, this, me, reach, [](AdvancedAiEnemy& e) { e.AlertOnSight(); });
+    ai::alertNear(aggressives, this, me, reach, [](AdvancedAiNpcAggressive& a) { a.AlertOnSight(); });
 }
 
 void AdvancedAiNpcAggressive::alertOthersOnHit() {
     Vec3 me = object().position();
     float reach = navigationMovement.alertDistance;
-    for (size_t i = 0; i < enemies.size(); ++i)
-        if (AdvancedAiEnemy* e = enemies[i].get(); e && distance(me, e->object().position()) <= reach)
-            e->AlertOnHit(&object());
-    for (size_t i = 0; i < aggressives.size(); ++i) {
-        AdvancedAiNpcAggressive* a = aggressives[i].get();
-        if (a && a != this && distance(me, a->object().position()) <= reach) a->AlertOnHit(&object());
-    }
+    ai::alertNear(enemies, this, me, reach, [&](AdvancedAiEnemy& e) { e.AlertOnHit(&object()); });
+    ai::alertNear(aggressives, this, me, reach, [&](AdvancedAiNpcAggressive& a) { a.AlertOnHit(&object()); });
 }
 
 }  // namespace nr

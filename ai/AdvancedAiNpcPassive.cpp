@@ -39,16 +39,13 @@ void AdvancedAiNpcPassive::onStart() {
     if (!self.children().empty()) bot = self.children()[0];
     generaling& g = generalParameters;
     ai::targetOrPlayer(self, g.target);
-    SphereCollider* sc = self.get<SphereCollider>();
-    if (!sc) sc = self.add<SphereCollider>();
+    SphereCollider* sc = ai::ownOrNew<SphereCollider>(self);
     shCollider = sc;
-    NavMeshAgent* n = self.get<NavMeshAgent>();
-    if (!n) n = self.add<NavMeshAgent>();
+    NavMeshAgent* n = ai::ownOrNew<NavMeshAgent>(self);
     nav = n;
     AudioSource* a = ai::ownAudio(self);
     audio_ = a;
-    a->maxDistance = soundsVolume._maxDistance;
-    a->setLinearRolloff();
+    ai::soundRange(*a, soundsVolume._maxDistance);
     if (Animation* an = anim()) {
         const animingroupiii& m = animations;
         const animparami& p = animationParameters;
@@ -59,10 +56,7 @@ void AdvancedAiNpcPassive::onStart() {
         ai::prepareClips(an, m.wanderingAnim, WrapMode::Loop, p.wanderingAnimSpeed);
     }
     const navigati& m = navigationParameters;
-    n->speed = m.wanderingSpeed;
-    n->angularSpeed = m.rotationSpeed;
-    n->stoppingDistance = m.arrivalDistance;
-    n->acceleration = m.AiAcceleration;
+    ai::driveAs(*n, m, m.wanderingSpeed);
     sc->radius = m.goIdleRadius;
     sc->isTrigger = true;
     Object* t = g.target.get();
@@ -166,10 +160,7 @@ void AdvancedAiNpcPassive::onTriggerExit(Collider& other) {
 
 void AdvancedAiNpcPassive::Hearing() {
     if (dist > navigationParameters.hearingDistance || !isIdle) return;
-    bool heard = audioS && audioS->isPlaying();
-    for (size_t i = 0; !heard && i < audioC.size(); ++i)
-        if (AudioSource* s = audioC[i].get()) heard = s->isPlaying();
-    if (heard) ai::turnToward(object(), generalParameters.target->position(), navigationParameters.lookAtSpeed, deltaTime());
+    if (ai::hears(audioS, audioC)) ai::turnToward(object(), generalParameters.target->position(), navigationParameters.lookAtSpeed, deltaTime());
 }
 
 // ============================================================================================
@@ -220,10 +211,7 @@ void AdvancedAiNpcPassive::Wandering() {
     isIdle = false;
     NavMeshAgent* n = nav.get();
     if (n) n->speed = navigationParameters.wanderingSpeed;
-    Vec3 p = object().position();
-    float R = navigationParameters.wanderingRadius;
-    rPosition = {p.x + random().range(-1.0f, 1.0f) * R, p.y, p.z + random().range(-1.0f, 1.0f) * R};
-    if (n && ai::reachable(p, rPosition)) {
+    if (ai::wanderPoint(object(), navigationParameters.wanderingRadius, rPosition) && n) {
         n->setDestination(rPosition);
         n->resume();
         GoWanderAnim();

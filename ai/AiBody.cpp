@@ -31,6 +31,21 @@ void listenTo(Object* target, Ref<AudioSource>& own, std::vector<Ref<AudioSource
     for (AudioSource* s : all) below.emplace_back(s);
 }
 
+void modelAndOrigin(const Object& self, ObjectRef& model, ObjectRef& origin) {
+    const auto& kids = self.children();
+    if (kids.size() > 0) model = kids[0];
+    if (kids.size() > 1) origin = kids[1];
+    if (kids.size() > 0 && kids[0]->name() == "_ProjectileOrigin") {
+        model = kids.size() > 1 ? kids[1] : nullptr;
+        origin = kids[0];
+    }
+}
+
+void soundRange(AudioSource& a, float maxDistance) {
+    a.maxDistance = maxDistance;
+    a.setLinearRolloff();
+}
+
 bool jumpStep(NavMeshAgent* n, Animation* a, AudioSource* src, const Jump& j, bool& playedJump) {
     if (!n) return false;
     if (!n->isOnOffMeshLink()) {

@@ -22,6 +22,24 @@ void targetOrPlayer(const Object& self, ObjectRef& target);
 AudioSource* ownAudio(Object& self);
 // What an AI that hears listens to: the target's own source and every source below the target.
 void listenTo(Object* target, Ref<AudioSource>& own, std::vector<Ref<AudioSource>>& below);
+// The model child and the shot's origin ("_ProjectileOrigin"): the first two children, either first.
+void modelAndOrigin(const Object& self, ObjectRef& model, ObjectRef& origin);
+// The object's own component of that type, added where missing (the agent, the perception trigger).
+template <class T>
+T* ownOrNew(Object& self) {
+    T* c = self.get<T>();
+    return c ? c : self.add<T>();
+}
+// The AI's sounds carry to `maxDistance`, fading linearly.
+void soundRange(AudioSource& a, float maxDistance);
+// The agent turns, stops and speeds up as the kind's navigation record says, starting at `speed`.
+template <class Nav>
+void driveAs(NavMeshAgent& n, const Nav& m, float speed) {
+    n.speed = speed;
+    n.angularSpeed = m.rotationSpeed;
+    n.stoppingDistance = m.arrivalDistance;
+    n.acceleration = m.AiAcceleration;
+}
 
 // Off-mesh connections: on one, the agent runs at jumpSpeed, the jump clip plays at the speed
 // that crosses the link in its time, and the jump sound plays once. Returns whether the agent is

@@ -120,6 +120,19 @@ void faceFlat(Object& self, Vec3 p) {
 
 bool reachable(Vec3 from, Vec3 to) { return Navigation::calculatePath(from, to, 1) == NavPathStatus::Complete; }
 
+bool wanderPoint(const Object& self, float radius, Vec3& point) {
+    Vec3 p = self.position();
+    point = {p.x + random().range(-1.0f, 1.0f) * radius, p.y, p.z + random().range(-1.0f, 1.0f) * radius};
+    return reachable(p, point);
+}
+
+bool hears(const Ref<AudioSource>& own, const std::vector<Ref<AudioSource>>& below) {
+    if (own && own->isPlaying()) return true;
+    for (size_t i = 0; i < below.size(); ++i)
+        if (AudioSource* s = below[i].get(); s && s->isPlaying()) return true;
+    return false;
+}
+
 bool retreatPoint(const Object& self, float d, Vec3& point) {
     static constexpr float kOffsets[7][2] = {{0, -1}, {-1, 0}, {1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (int attempt = 0; attempt < kRetreatAttempts; ++attempt) {

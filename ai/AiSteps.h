@@ -72,6 +72,9 @@ bool perceive(Object& self, const View& v, std::vector<Collider*>& found, Wants 
     return any;
 }
 
+// Hearing: does the target's own source or any source below it play?
+bool hears(const Ref<AudioSource>& own, const std::vector<Ref<AudioSource>>& below);
+
 // [SECTION] movement -----------------------------------------------------------------------------
 // One turning step toward p; returns the angle left in degrees (0 for a degenerate direction).
 float turnToward(Object& self, Vec3 p, float lookAtSpeed, float dt);
@@ -95,6 +98,9 @@ bool reachable(Vec3 from, Vec3 to);
 // `previous`. Tries up to kRetreatAttempts draws; false when none is reachable.
 constexpr int kRetreatAttempts = 16;
 bool retreatPoint(const Object& self, float distance, Vec3& point);
+// The wander point: a random point within `radius` along both ground axes, at the AI's height
+// (the x draw first). Returns whether it is reachable.
+bool wanderPoint(const Object& self, float radius, Vec3& point);
 
 // [SECTION] effects ------------------------------------------------------------------------------
 // A ray 1 unit straight down from p (default ray layers).

@@ -46,27 +46,18 @@ bool Hunter<K, R>::meleeClipPlaying() const {
 template <class K, class R>
 void Hunter<K, R>::onStart() {
     Object& self = object();
-    const auto& kids = self.children();
-    if (kids.size() > 0) bot = kids[0];
-    if (kids.size() > 1) projectileOrigin = kids[1];
-    if (kids.size() > 0 && kids[0]->name() == "_ProjectileOrigin") {
-        bot = kids.size() > 1 ? kids[1] : nullptr;
-        projectileOrigin = kids[0];
-    }
+    ai::modelAndOrigin(self, bot, projectileOrigin);
     auto& g = generalParameters;
     ai::targetOrPlayer(self, g.target);
     AudioSource* a = ai::ownAudio(self);
     audio_ = a;
-    SphereCollider* sc = self.get<SphereCollider>();
-    if (!sc) sc = self.add<SphereCollider>();
+    SphereCollider* sc = ai::ownOrNew<SphereCollider>(self);
     shCollider = sc;
-    NavMeshAgent* n = self.get<NavMeshAgent>();
-    if (!n) n = self.add<NavMeshAgent>();
+    NavMeshAgent* n = ai::ownOrNew<NavMeshAgent>(self);
     nav = n;
 
     // Preparation: audio range, clips, the agent.
-    a->maxDistance = soundsVolume._maxDistance;
-    a->setLinearRolloff();
+    ai::soundRange(*a, soundsVolume._maxDistance);
     if (Animation* an = anim()) {
         const auto& m = animations;
         const auto& p = animationParameters;
@@ -83,10 +74,7 @@ void Hunter<K, R>::onStart() {
         ai::prepareClip(an, m.woundedIdle, WrapMode::Loop, p.woundedAnimSpeed);
     }
     const Ranges& rg = ranges();
-    n->speed = rg.patrolSpeed;
-    n->angularSpeed = rg.rotationSpeed;
-    n->stoppingDistance = rg.arrivalDistance;
-    n->acceleration = rg.AiAcceleration;
+    ai::driveAs(*n, rg, rg.patrolSpeed);
 
     sc->radius = rg.goIdleRadius;
     sc->isTrigger = true;
@@ -383,11 +371,7 @@ void Hunter<K, R>::engage(Object* t) {
 
 template <class K, class R>
 void Hunter<K, R>::Hearing() {
-    if (dist > ranges().hearingDistance) return;
-    bool heard = audioS && audioS->isPlaying();
-    for (size_t i = 0; !heard && i < audioC.size(); ++i)
-        if (AudioSource* s = audioC[i].get()) heard = s->isPlaying();
-    if (!heard) return;
+    if (dist > ranges().hearingDistance || !ai::hears(audioS, audioC)) return;
     if constexpr (rules.peacefulPhase)
         if (kind().isNpc) {
             if (isIdle) ai::turnToward(object(), generalParameters.target->position(), ranges().lookAtSpeed, deltaTime());
@@ -435,10 +419,7 @@ template <class K, class R>
 void Hunter<K, R>::Wandering() {
     if (rules.wanderClearsIdle) isIdle = false;
     wanderingSwitch = false;
-    Vec3 p = object().position();
-    float radius = ranges().wanderingRadius;
-    rPosition = {p.x + random().range(-1.0f, 1.0f) * radius, p.y, p.z + random().range(-1.0f, 1.0f) * radius};
-    if (ai::reachable(p, rPosition) && agent()) {
+    if (ai::wanderPoint(object(), ranges().wanderingRadius, rPosition) && agent()) {
         agent()->setDestination(rPosition);
         agent()->resume();
         GoWanderAnim();

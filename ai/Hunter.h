@@ -109,6 +109,17 @@ struct AggressiveRules {
     };
 };
 
+// Alerting those around: every other AI of the list within `reach` of `me`, in the list's order
+// (an alert may run the other AI's code, so the size is read each time).
+template <class List, class Alert>
+void alertNear(const List& list, const Component* self, Vec3 me, float reach, Alert alert) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto* o = list[i].get();
+        if (!o || o == self) continue;
+        if (distance(me, o->object().position()) <= reach) alert(*o);
+    }
+}
+
 // The alert sound's volume: the two kinds spell the field differently.
 inline float alertVolume(const soundpara& v) { return v.alertVolume; }
 inline float alertVolume(const soundvol& v) { return v.AlertVolume; }

@@ -1,6 +1,8 @@
-// Projectiles, the player's health and the demo helpers, against their edge cases.
+// Projectiles, the player's health, a shooter's model and origin, and the demo helpers, against
+// their edge cases.
 #include <string>
 
+#include "ai/AiBody.h"
 #include "ai/AiSteps.h"
 #include "ai/ExampleShoot.h"
 #include "ai/FPS.h"
@@ -290,6 +292,24 @@ TEST_F(AiTest, TheFrameRateReadoutUsesTwoDecimalsAndItsColours) {
     auto& l = comp<UILabel>("Fps");
     EXPECT_EQ(l.text, "60.00 FPS");
     EXPECT_EQ(l.color, (Color{0, 1, 0, 1}));
+}
+
+// A shooting AI's model and shot origin are its first two children, whichever comes first.
+TEST_F(AiTest, AShooterFindsItsModelAndOriginInEitherOrder) {
+    openText(range(""));
+    Scene& sc = *engine->scene();
+    for (bool originFirst : {false, true}) {
+        SCOPED_TRACE(originFirst ? "origin first" : "model first");
+        Object* ai = sc.createObject("Shooter");
+        Object* model = sc.createObject("Model");
+        Object* origin = sc.createObject("_ProjectileOrigin");
+        (originFirst ? origin : model)->setParent(ai, false);
+        (originFirst ? model : origin)->setParent(ai, false);
+        ObjectRef m, o;
+        ai::modelAndOrigin(*ai, m, o);
+        EXPECT_EQ(m.get(), model);
+        EXPECT_EQ(o.get(), origin);
+    }
 }
 
 }  // namespace nr::test
