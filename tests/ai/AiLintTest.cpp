@@ -1,5 +1,6 @@
 // The edit-time range of the AI settings: the linter names a value outside 0..1 in the clamped
 // fields only, --fix writes the clamped value into the file, and nothing is clamped at run time.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -89,6 +90,39 @@ TEST_F(AiTest, TheLinterNamesMeleeListsShorterThanTheClips) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_NE(found[0].find("E: AdvancedAiEnemy has 3 melee clips but 2 meleeAttack.meleeAttackDamage"), std::string::npos) << found[0];
     EXPECT_NE(found[1].find("but 1 sounds.meleeAttackSfx"), std::string::npos) << found[1];
+    fs::remove_all(root);
+}
+
+}  // namespace nr::test
+
+namespace nr::test {
+
+// Each kind keeps its own set in range while edited: the aggressive NPC the enemy's (its alert
+// volume, spelt its own way, left as typed), the defender a smaller one (no blow time, its follow
+// volume), the passive NPC and the companion none.
+TEST_F(AiTest, EachKindClampsItsOwnFieldsOnly) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("nr-aikinds-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    {
+        std::ofstream(root / "scenes/Kinds.json") << R"({"scene": "Kinds", "objects": [
+          {"name": "A", "components": [{"type": "AdvancedAiNpcAggressive",
+            "soundsVolume": {"AlertVolume": 1.7, "chaseVolume": 1.7, "jumpVolume": 1.7}, "meleeAttack": {"damageTimeNormalized": 3}}]},
+          {"name": "D", "components": [{"type": "AdvancedAiDefender",
+            "soundsVolume": {"followVolume": 1.7, "jumpVolume": 1.7}, "meleeAttack": {"damageTimeNormalized": 3},
+            "rangedAttack": {"projectileLaunchTime": -0.2}}]},
+          {"name": "P", "components": [{"type": "AdvancedAiNpcPassive", "soundsVolume": {"dieVolume": 1.7, "fleeVolume": 1.7}}]},
+          {"name": "C", "components": [{"type": "AdvancedAiCompanion", "soundsVolume": {"dieVolume": 1.7, "followVolume": 1.7}}]}]})";
+    }
+    std::vector<std::string> found;
+    for (auto& e : checkDataFolder(root.string()))
+        if (e.what.find("outside 0..1") != std::string::npos) found.push_back(e.where);
+    const std::vector<std::string> expected = {
+        "/objects/0/components/0/meleeAttack/damageTimeNormalized", "/objects/0/components/0/soundsVolume/chaseVolume",
+        "/objects/1/components/0/rangedAttack/projectileLaunchTime", "/objects/1/components/0/soundsVolume/followVolume"};
+    std::vector<std::string> sorted = found;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expected);
     fs::remove_all(root);
 }
 

@@ -395,7 +395,8 @@ TEST_F(AlliesTest, AProjectileTurnsADefenderTheOtherWayAndABlowTowardItsAttacker
 
 TEST_F(AlliesTest, PassiveNpcFleesAsItsModeSays) {
     // The player 4 units ahead of each, inside the sphere 5 ahead of radius 5.
-    openText(ground(passiveAt("Sight", {-10, 0, 0}, R"("fleeMode": 0, "patrolMode": 0)") + "," +
+    // The one that flees on sight has a perception trigger of 2: sight does not need the player inside it.
+    openText(ground(passiveAt("Sight", {-10, 0, 0}, R"("fleeMode": 0, "patrolMode": 0, "navigationParameters": {"goIdleRadius": 2})") + "," +
                     passiveAt("Hit", {10, 0, 0}, R"("fleeMode": 1, "patrolMode": 0)")));
     frames(3);
     auto& sight = comp<AdvancedAiNpcPassive>("Sight");
@@ -405,6 +406,11 @@ TEST_F(AlliesTest, PassiveNpcFleesAsItsModeSays) {
     EXPECT_TRUE(sight.fleeSwitch);
     EXPECT_TRUE(sight.canMesure);
     EXPECT_EQ(sight.nav->speed, 5);
+    // Its flight point: 15 units along one or both of its own axes (or its previous point, the origin).
+    const Vec3 off = sight.rPosition - Vec3{-10, 0, 0};
+    auto step = [](float v) { return std::abs(v) < 1e-3f || std::abs(std::abs(v) - 15) < 1e-3f; };
+    const bool previous = distance(sight.rPosition, Vec3{}) < 1e-3f;
+    EXPECT_TRUE(previous || (step(off.x) && step(off.z) && off.lengthSq() > 1)) << off.x << " " << off.z;
     seconds(1);
     EXPECT_GT(distance(obj("Sight").position(), Vec3{-10, 0, 0}), 2.0f);
     // On_Hit: seen, it stays; hit, it turns to face the player and then flees.
