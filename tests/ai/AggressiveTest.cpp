@@ -119,6 +119,25 @@ TEST_F(AggressiveTest, AProvokedOneAlertsEnemiesAndItsKindAnEnemyOnlyEnemies) {
     EXPECT_FALSE(npc("Near").gosearch);
 }
 
+// A sighting passed on by another one provokes a peaceful NPC at once, unless it is reeling from a
+// hit: then the alert is lost and it stays peaceful until its hit reaction is over.
+TEST_F(AggressiveTest, AnAlertOnSightIsLostOnOneWhoseHitClipPlays) {
+    for (bool reeling : {false, true}) {
+        SCOPED_TRACE(reeling ? "reeling" : "calm");
+        openText(arena(npcAt("Calm", {12, 0, 5}, R"("patrolMode": 0, "generalParameters": {"canAlert": false})")));
+        frames(2);
+        auto& a = npc("Calm");
+        if (reeling) {
+            a.GotHit(10);
+            frames(1);
+            ASSERT_TRUE(a.isHit);
+        }
+        a.AlertOnSight();
+        EXPECT_EQ(a.isNpc, reeling);
+        EXPECT_EQ(a.gosearch, !reeling);
+    }
+}
+
 TEST_F(AggressiveTest, AnIdlePeacefulOneTurnsToFootstepsAndStaysPut) {
     openText(arena(npcAt("Calm", {5, 0, 3}, R"("patrolMode": 0, "generalParameters": {"canHear": true})")));
     frames(2);
