@@ -24,9 +24,15 @@ void FadeInOut::onGUI() {
     float a = f.alpha + f.fadeSpeed * float(f.fadeDir) * deltaTime();
     f.alpha = a < 0 ? 0.0f : (a < 1.0f ? a : 1.0f);
     Gui& g = gui();
+    // The tint and depth are the overlay's own: the GUI drawn after it keeps what it found, or
+    // every label of the frame would fade with the screen and be gone once the scene has faded in.
+    const Color tint = g.color;
+    const int depth = g.depth;
     g.color = Color{g.color.r, g.color.g, g.color.b, f.alpha};
     g.depth = drawDepth;
     g.drawTexture(Rect{0, 0, float(g.screenWidth()), float(g.screenHeight())}, fadeOutTexture);
+    g.color = tint;
+    g.depth = depth;
 }
 
 }  // namespace nr

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Pool.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Gui.h"
 #include "tests/ai/AiFixture.h"
 
 namespace nr::test {
@@ -284,6 +285,29 @@ TEST_F(AiTest, ThePlayersGunHitsAnEnemyWithGotHit) {
     seconds(0.5f);
     EXPECT_FLOAT_EQ(enemy().generalParameters.botHealth, 80);
     EXPECT_EQ(comp<ExampleShoot>("Gun").playerHealth, 100);
+}
+
+// The screen fader's tint is its own: the overlay drawn after it in the same pass stays readable
+// once the scene has faded in, at its own depth, while the fader's texture is drawn clear.
+TEST_F(AiTest, TheOverlayStaysReadableUnderAFadedInScreen) {
+    openText(R"({"scene": "Test", "objects": [
+      {"name": "Fader", "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}]},
+      {"name": "Player", "tag": "Player", "components": [{"type": "PlayerHealth"}]},
+      {"name": "Overlay", "components": [{"type": "ExampleGUI"}]}]})");
+    seconds(6);
+    int labels = 0, faders = 0;
+    for (const GuiCommand& c : engine->gui().commands()) {
+        if (c.kind == GuiCommand::Kind::Label) {
+            ++labels;
+            EXPECT_EQ(c.color.a, 1) << c.text;
+            EXPECT_EQ(c.depth, 0) << c.text;
+        } else if (c.kind == GuiCommand::Kind::Texture) {
+            ++faders;
+            EXPECT_EQ(c.color.a, 0);
+        }
+    }
+    EXPECT_GE(labels, 2);  // "Your Health: 100", "Press left mouse button to shoot!"
+    EXPECT_EQ(faders, 1);
 }
 
 TEST_F(AiTest, TheFrameRateReadoutUsesTwoDecimalsAndItsColours) {

@@ -185,9 +185,10 @@ def test_allies():
         lamp("LampYard", [-15, 2.8, -12], 1.1, 12, [0.85, 0.9, 1]),
     ]}
     allies = [
-        ai("ai_defender", "Defender", "fights in melee; F within 3 units makes it follow", [2, 0, -12], 0),
+        # The overlay (ExampleGUI) shows the health of the allies by these two names.
+        ai("ai_defender", "DummyDefenderAI", "the defender: fights in melee; F within 3 units makes it follow", [2, 0, -12], 0),
         ai("ai_defender", "Gunner", "the ranged defender", [4, 0, -13], 0, {"AdvancedAiDefender": {"attackMode": 1}}),
-        ai("ai_companion", "Companion", "stays until F; never fights", [-2, 0, -12], 0),
+        ai("ai_companion", "DummyCompanionAI", "the companion: stays until F; never fights", [-2, 0, -12], 0),
     ]
     room = [
         enemy("Brute", "stands guard in the room", [-3, 0, 9], 180, patrolMode=0),
