@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "ai/AdvancedAiEnemy.h"
+#include "ai/AdvancedAiNpcAggressive.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
 #include "level/ToggleDoors.h"
 #include "tests/level/LevelFixture.h"
 
@@ -257,6 +260,14 @@ TEST_P(LevelWays, WallsKeepTheHuntersToTheOpenings) {
             frames(1);
             ASSERT_TRUE(Navigation::stats().hasMesh);
             EXPECT_EQ(logLines("NavMeshDoorway stands on no walkable floor"), 0);
+            // Its hunters see through a shut door no more than they walk through it.
+            const uint32_t doors = 1u << Physics::nameToLayer("Interactable");
+            engine->scene()->forEachObject([&](Object& o) {
+                for (auto* e : o.getAll<AdvancedAiEnemy>())
+                    EXPECT_NE(e->layers.viewObstructionLayer.bits & doors, 0u) << o.path() << " sees through doors";
+                for (auto* e : o.getAll<AdvancedAiNpcAggressive>())
+                    EXPECT_NE(e->layers.viewObstructionLayer.bits & doors, 0u) << o.path() << " sees through doors";
+            });
         }
         switch (row.step) {
         case Step::None: break;

@@ -473,12 +473,19 @@ def fence(objects, name, x0, z0, x1, z1, height=1.4):
                                    {"type": "BoxCollider", "size": [1, 2.6 / height, 1], "center": [0, (2.6 / height - 1) / 2, 0]}]})
 
 
+# The NPC AI's kinds that hunt the player, by prefab: the behaviour whose sight a closed door blocks.
+HUNTER_PREFABS = {"ai_enemy": "AdvancedAiEnemy", "ai_enemy_mixed": "AdvancedAiEnemy", "ai_enemy_ranged": "AdvancedAiEnemy",
+                  "ai_npc_aggressive": "AdvancedAiNpcAggressive"}
+
+
 def block_nav(objects, skip=(), _doors=True):
     """Walls, fences and invisible edges (layer "Walls", a solid collider, not a floor) also block the
     navigation mesh, so a hunter walks round them and through the door gaps; without this only the
     floors are built and agents cut through walls. Door leaves (tap, toggling and locked doors) get a
-    `NavMeshDoorway`, so a hunter goes through a doorway only while its door stands open. A level with
-    NPC AI enemies or monsters that walk calls it on its objects. `skip` names doors to leave alone: those
+    `NavMeshDoorway`, so a hunter goes through a doorway only while its door stands open; the NPC AI's
+    hunters (enemies, the aggressive NPC) see through closed doors ("Interactable") no more than through
+    walls. A level with NPC AI enemies or monsters that walk calls it on its objects. `skip` names doors
+    to leave alone: those
     that lead off the map (a street door barred from outside, with no floor beyond it to close) and those
     the level gives a doorway of its own (a leaf that stands open as the scene opens)."""
     for o in objects:
@@ -494,6 +501,11 @@ def block_nav(objects, skip=(), _doors=True):
             comps.append({"type": "NavMeshSource", "walkable": False})
         if doors and o.get("name") == "Panel" and o.get("layer") == "Interactable" and solid and not doorway:
             comps.append({"type": "NavMeshDoorway"})
+        # The hunters of the player see no more through a shut door than they walk through it.
+        hunter_type = HUNTER_PREFABS.get(o.get("prefab"))
+        if hunter_type:
+            fields = o.setdefault("overrides", {}).setdefault(".", {}).setdefault(hunter_type, {})
+            fields.setdefault("layers", {}).setdefault("viewObstructionLayer", ["Walls", "Interactable"])
         if doors and o.get("prefab") == "level_door" and not doorway:
             o.setdefault("components", []).append(
                 {"type": "NavMeshDoorway", "fromCollider": False, "size": [1, 2.1, 0.08], "center": [0.5, 1.05, 0]})
