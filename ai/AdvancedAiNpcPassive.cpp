@@ -118,7 +118,7 @@ void AdvancedAiNpcPassive::update() {
     }
     // 7. Wander arrival.
     if (alive() && !wanderingSwitch && !fleeSwitch && remaining() <= m.arrivalDistance)
-        start("IdleInWandering", IdleInWandering());
+        startIdleInWandering();
     // 8. Flight arrival.
     if (canMesure && n && !n->pathPending() && remaining() <= m.arrivalDistance) {
         canMesure = false;
@@ -227,14 +227,29 @@ void AdvancedAiNpcPassive::GoWanderAnim() {
     else if (s && !s->isPlaying()) ai::setAndPlay(s, sounds.wanderingSfx, true, soundsVolume.wanderingVolume);
 }
 
-Sequence AdvancedAiNpcPassive::IdleInWandering() {
+void AdvancedAiNpcPassive::idleInWanderingStart() {
     isIdle = true;
     if (!hitClipPlaying()) ai::playRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
-    const float interval = navigationParameters.wanderingIdleInterval;
-    if (interval > 0) {
+    if (navigationParameters.wanderingIdleInterval > 0) {
         if (sounds.idleSfx) ai::playUnlessPlaying(src(), sounds.idleSfx, soundsVolume.idleVolume);
         else ai::loopOff(src());
     }
+}
+
+// Step 7 starts a run in every frame of a pause; the first run to end ends them all, so a later
+// one only replays the start while the first waits: replayed here without a frame of its own (as
+// the hunters do).
+void AdvancedAiNpcPassive::startIdleInWandering() {
+    if (Scheduler::current().isRunning(idleRun_) && object().activeInHierarchy()) {
+        idleInWanderingStart();
+        return;
+    }
+    idleRun_ = start("IdleInWandering", IdleInWandering());
+}
+
+Sequence AdvancedAiNpcPassive::IdleInWandering() {
+    idleInWanderingStart();
+    const float interval = navigationParameters.wanderingIdleInterval;
     co_await wait(interval);
     if (interval > 0) ai::stopSound(src());
     isIdle = false;

@@ -84,6 +84,8 @@ public:
     void GoRagdoll();
     void GoRagdollDirect();
     Sequence IdleInWandering();
+    // Frame step 7: a run of IdleInWandering, or only its start replayed while a run waits.
+    void startIdleInWandering();
 
     bool alive() const { return generalParameters.botHealth > 0; }
     float remaining() const { return nav ? nav->remainingDistance() : 0.0f; }
@@ -94,7 +96,9 @@ private:
     Animation* anim() const;
     AudioSource* src() const { return audio_.get(); }
     bool hitClipPlaying() const;
+    void idleInWanderingStart();  // IdleInWandering's steps 1 and 2
     Ref<AudioSource> audio_;
+    SequenceId idleRun_;  // the run of IdleInWandering step 7 started last
     std::vector<Collider*> found_;
     bool removalScheduled_ = false;
     ObjectRef hitfxScheduled_;

@@ -127,7 +127,7 @@ void Hunter<K, R>::update() {
     dist = distance(self.position(), target->position());
     if constexpr (rules.fightsAllies) kind().measureCompanion();
     // 5. Waypoint arrival.
-    if (!waypointSwitch && agent() && remaining() <= rg.arrivalDistance) start("IdleInWandering", IdleInWandering());
+    if (!waypointSwitch && agent() && remaining() <= rg.arrivalDistance) startIdleInWandering();
     // 6. Companion scan, health and fight.
     if constexpr (rules.fightsAllies) kind().companionStep();
     // 7. Removal after death.
@@ -154,7 +154,7 @@ void Hunter<K, R>::update() {
     }
     if constexpr (rules.fightsAllies) kind().turnFromDefender(dt);
     // 12. Wander arrival.
-    if (alive() && !wanderingSwitch && remaining() <= rg.arrivalDistance) start("IdleInWandering", IdleInWandering());
+    if (alive() && !wanderingSwitch && remaining() <= rg.arrivalDistance) startIdleInWandering();
     // 13. Death by a hit below zero.
     if (generalParameters.botHealth < 0) GoDeath();
     // 14. Effects and retreat arrival.
@@ -450,15 +450,34 @@ void Hunter<K, R>::GoWanderAnim() {
 }
 
 template <class K, class R>
-Sequence Hunter<K, R>::IdleInWandering() {
+void Hunter<K, R>::idleInWanderingStart() {
     isIdle = true;
     bool shooting = animations.rangedAttackAnim && ai::playing(anim(), animations.rangedAttackAnim);
     if (!hitClipPlaying() && !shooting) ai::playRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);
-    const float interval = ranges().wanderingIdleInterval;
-    if (interval > 0) {
+    if (ranges().wanderingIdleInterval > 0) {
         if (sounds.idleSfx) ai::playUnlessPlaying(src(), sounds.idleSfx, soundsVolume.idleVolume);
         else ai::loopOff(src());
     }
+}
+
+// Steps 5 and 12 start a run in every frame in which their condition holds, so runs overlap
+// during a pause; the first to reach its end ends them all. A run started while an earlier one
+// waits (both wait the same interval) only ever replays the start, then is ended by the earlier
+// one: that start is replayed here without a new run, so a pause holds one sequence frame instead
+// of one for each of its frames.
+template <class K, class R>
+void Hunter<K, R>::startIdleInWandering() {
+    if (Scheduler::current().isRunning(idleRun_) && object().activeInHierarchy()) {
+        idleInWanderingStart();
+        return;
+    }
+    idleRun_ = start("IdleInWandering", IdleInWandering());
+}
+
+template <class K, class R>
+Sequence Hunter<K, R>::IdleInWandering() {
+    idleInWanderingStart();
+    const float interval = ranges().wanderingIdleInterval;
     co_await wait(interval);
     if (interval > 0) ai::stopSound(src());
     wanderingSwitch = true;

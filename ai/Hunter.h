@@ -239,6 +239,8 @@ public:
     void GoRagdoll();
     void GoRagdollDirect();
     Sequence IdleInWandering();
+    // Frame steps 5 and 12: a run of IdleInWandering, or only its start replayed while a run waits.
+    void startIdleInWandering();
     Sequence MeleeDelay();
     Sequence RangedDelay();
     Sequence Reload();
@@ -269,8 +271,10 @@ protected:
     AudioSource* src() const { return audio_.get(); }
     NavMeshAgent* agent() const { return nav.get(); }
     Animation* anim() const;
+    void idleInWanderingStart();  // IdleInWandering's steps 1 and 2
 
     Ref<AudioSource> audio_;
+    SequenceId idleRun_;  // the run of IdleInWandering this behaviour's steps started last
     std::vector<Collider*> found_;  // view-sphere results, reused every step
     bool removalScheduled_ = false;
     ObjectRef hitfxScheduled_;

@@ -170,6 +170,36 @@ TEST_F(AiTest, WaypointCircuitRunsInOrderPausesTwoSecondsAndRestartsAfterASighti
     EXPECT_EQ(e.waypointCount, 0);
 }
 
+// A pause starts a run of the idle sequence in every frame it lasts; the runs overlap and the first
+// ends them all. The later runs' only effect, replaying the start (the idle clip and sound), still
+// happens every frame, but the pause holds one waiting run, not one for each of its frames.
+TEST_F(AiTest, APauseHoldsOneIdleRunAndReplaysItsStartInEachOfItsFrames) {
+    std::string wps = R"({"name": "WP_Group1", "children": [
+        {"name": "A", "position": [-10, 0, -10]}, {"name": "B", "position": [-10, 0, 0]}]})";
+    openText(arena(wps + "," + enemyAt("Guard", {-8, 0, -8}, R"("patrolMode": 2, "sounds": {"idleSfx": "switch_click"})")));
+    frames(2);
+    auto& e = enemy();
+    auto& src = comp<AudioSource>("Guard");
+    auto paused = [&] { return !e.waypointSwitch && e.remaining() <= e.navigationRanges.arrivalDistance; };
+    for (int i = 0; i < 60 * 20 && !paused(); ++i) frames(1);
+    ASSERT_TRUE(paused());
+    const int at = e.waypointCount;
+    frames(1);
+    const size_t running = engine->scheduler().runningCount();
+    for (int i = 0; i < 60; ++i) {  // one second of the two-second pause
+        frames(1);
+        ASSERT_EQ(engine->scheduler().runningCount(), running) << "frame " << i << " of the pause";
+    }
+    src.stop();
+    frames(1);
+    EXPECT_TRUE(src.isPlaying()) << "the next frame's start plays the idle sound again";
+    EXPECT_EQ(src.clip.name(), "switch_click");
+    EXPECT_EQ(e.waypointCount, at) << "still paused";
+    for (int i = 0; i < 90 && e.waypointCount == at; ++i) frames(1);
+    EXPECT_NE(e.waypointCount, at) << "the pause ends once, after its interval";
+    EXPECT_LT(engine->scheduler().runningCount(), running) << "and its run with it";
+}
+
 TEST_F(AiTest, TheJumpClipPlaysAtLengthOverCrossingTime) {
     openText(R"({"scene": "Test", "objects": [
       {"name": "West", "position": [-5.5, -0.1, 0], "components": [{"type": "BoxCollider", "size": [9, 0.2, 6]}, {"type": "NavMeshSource"}]},
