@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
@@ -110,6 +111,28 @@ bool Engine::replaceScene(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// How many timed sequences the scene's behaviours may hold at once, hidden objects included: one
+// for each sequence its type registers (a behaviour runs each of them once at a time).
+size_t sequencesOf(const Scene& scene) {
+    std::unordered_map<const TypeInfo*, size_t> perType;
+    size_t n = 0;
+    scene.forEachObject([&](Object& o) {
+        for (const auto& c : o.components()) {
+            if (!c->type().isBehaviour) continue;
+            auto [it, fresh] = perType.try_emplace(&c->type(), 0);
+            if (fresh)
+                for (const TypeInfo* t = &c->type(); t; t = t->base)
+                    for (const OpInfo& op : t->ops) it->second += op.isSequence ? 1 : 0;
+            n += it->second;
+        }
+    });
+    return n;
+}
+
+}  // namespace
+
 void Engine::openLoadedScene(std::unique_ptr<Scene> next) {
     if (scene_) {
         for (auto& s : systems_) s->sceneClosing(*scene_);
@@ -126,7 +149,7 @@ void Engine::openLoadedScene(std::unique_ptr<Scene> next) {
     picked_ = false;
     scriptedTaps_.clear();
     log().info("scene \"{}\" opened", scene_->name());
-    scheduler_.reserveForScene();
+    scheduler_.reserveForScene(sequencesOf(*scene_));
     scene_->activate();
     for (auto& s : systems_) s->sceneOpened(*scene_);
 }

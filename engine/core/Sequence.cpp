@@ -1,5 +1,6 @@
 #include "engine/core/Sequence.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,11 @@ constexpr std::size_t kClasses = 16;  // up to 1 KiB pooled
 constexpr std::size_t kBlock = 8;      // frames taken from the heap at once when a class runs dry
 constexpr std::size_t kSmallClasses = 4;
 constexpr std::size_t kReadySmall = 32, kReadyLarge = 16;  // about 150 KiB in all, once
+constexpr std::size_t kSlotRoom = 257;  // the usual sequences at once, and the retired slots (at most 257)
 struct FreeNode { FreeNode* next; };
 FreeNode* gFree[kClasses] = {};
 std::size_t gFreeCount[kClasses] = {};
+std::size_t gHeapFrames = 0;
 
 void addFrames(std::size_t c, std::size_t count) {
     auto* block = static_cast<unsigned char*>(::operator new(c * kClass * count));
@@ -33,6 +36,7 @@ void addFrames(std::size_t c, std::size_t count) {
         gFree[c - 1] = f;
     }
     gFreeCount[c - 1] += count;
+    gHeapFrames += count;
 }
 }  // namespace
 
@@ -60,12 +64,23 @@ void Sequence::promise_type::operator delete(void* p, std::size_t n) noexcept {
     ::operator delete(p);
 }
 
-void Scheduler::reserveForScene() {
+// A scene's behaviours may hold more sequences at once than the usual few dozen (a level of twenty
+// hunters, each with its pause, strike, shot and reload): each small class, where nearly every
+// sequence's frame falls, is filled to that many; the slot lists get room for them too.
+void Scheduler::reserveForScene(size_t sequences) {
     for (std::size_t c = 1; c <= kClasses; ++c) {
-        std::size_t ready = c <= kSmallClasses ? kReadySmall : kReadyLarge;
+        std::size_t ready = c <= kSmallClasses ? std::max(kReadySmall, sequences) : kReadyLarge;
         if (gFreeCount[c - 1] < ready) addFrames(c, ready - gFreeCount[c - 1]);
     }
+    const size_t room = sequences + kSlotRoom;
+    slots_.reserve(room + 1);
+    free_.reserve(room);
+    retired_.reserve(room);
+    order_.reserve(room);
+    batch_.reserve(room);
 }
+
+size_t Scheduler::heapFrames() { return gHeapFrames; }
 
 void Sequence::promise_type::unhandled_exception() noexcept {
     // Game logic has no exceptions; one escaping a sequence is a programming error.
@@ -79,7 +94,7 @@ static Scheduler* gCurrent = nullptr;
 Scheduler::Scheduler() {
     // Room for the usual number of sequences at once; a retired slot waits in retired_ until
     // compactOrder (at most 257 of them).
-    constexpr size_t kRoom = 257;
+    constexpr size_t kRoom = kSlotRoom;
     slots_.reserve(kRoom);
     free_.reserve(kRoom);
     retired_.reserve(kRoom);

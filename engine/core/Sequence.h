@@ -69,8 +69,11 @@ public:
     void stop(Behaviour* owner, std::string_view name);
     void stopAll(Behaviour* owner);
     void clear();  // every sequence, as a scene closes
-    // As a scene opens: free sequence frames ready in every pooled size.
-    void reserveForScene();
+    // As a scene opens: free sequence frames ready in every pooled size, and slots, for the
+    // `sequences` its behaviours may run at once (beyond the usual few dozen).
+    void reserveForScene(size_t sequences = 0);
+    // Sequence frames taken from the heap since launch (the pool grows by them and never shrinks).
+    static size_t heapFrames();
 
     void setClock(double now, long long frame) { now_ = now; frame_ = frame; }
     double now() const { return now_; }

@@ -42,6 +42,14 @@ public:
 };
 NR_REGISTER(SeqProbe, "Behaviour")
 
+// A behaviour with a timed sequence of its own, as scene data can start it by name.
+class SeqRunner : public Behaviour {
+    NR_TYPE(SeqRunner)
+public:
+    Sequence pause() { co_await wait(5); }
+};
+NR_REGISTER(SeqRunner, "Behaviour", NR_OP(pause))
+
 namespace test {
 
 class SequenceTest : public CoreTest {
@@ -146,3 +154,28 @@ TEST_F(SequenceTest, SceneChangeDropsAllSequences) {
 
 }  // namespace test
 }  // namespace nr
+
+namespace nr::test {
+
+// The frames ready as a scene opens are counted from what it holds: every behaviour, hidden or not,
+// that has sequences can run them all at once without a frame from the heap.
+TEST_F(CoreTest, AScenesBehavioursRunTheirSequencesAtOnceOnFramesReadyFromItsOpening) {
+    std::string objects;
+    constexpr int kRunners = 300;
+    for (int i = 0; i < kRunners; ++i)
+        objects += std::string(i ? "," : "") + R"({"name":"R)" + std::to_string(i) + R"(","active":)" +
+                   (i % 3 ? "true" : "false") + R"(,"components":[{"type":"SeqRunner"}]})";
+    Scene& s = open(R"({"objects":[)" + objects + "]}");
+    const size_t before = Scheduler::heapFrames();
+    for (int i = 0; i < kRunners; ++i) {
+        Object* o = s.find("R" + std::to_string(i));
+        ASSERT_TRUE(o);
+        o->setActive(true);
+        SeqRunner* r = o->get<SeqRunner>();
+        r->start("pause", r->pause());
+    }
+    EXPECT_EQ(engine->scheduler().runningCount(), size_t(kRunners));
+    EXPECT_EQ(Scheduler::heapFrames(), before) << "every frame came from the pool made ready at the opening";
+}
+
+}  // namespace nr::test
