@@ -84,9 +84,10 @@ Object* AdvancedAiEnemy::opponent() const {
 // ============================================================================================
 // [SECTION] hits from defenders
 
+// A defender's blow lands as any hit; the enemy then turns toward the defender, without the hit
+// effect or an alert, and the player's place is not taken.
 void AdvancedAiEnemy::GotHitFromDefender(float healthAmount) {
-    if (alive()) {
-        if (agent()) agent()->stop();
+    auto drop = [&] {
         ai::muzzleCleanup(fx);
         if (!rangedAttacksSwitch) stop("RangedDelay");
         if (!meleeAttacksSwitch) stop("MeleeDelay");
@@ -94,11 +95,9 @@ void AdvancedAiEnemy::GotHitFromDefender(float healthAmount) {
             stop("IdleInWandering");
             rotateUpdateFromDefender = true;
         }
-        generalParameters.botHealth -= healthAmount;
-        ai::playRandom(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime, &chosenHit);
-        if (generalParameters.botHealth == 0) GoDeath();
-    }
-    if (!alive()) return;
+    };
+    auto clip = [&] { ai::playRandom(anim(), animations.gotHitAnim, animationParameters.hitBlendingTime, &chosenHit); };
+    if (!ai::hitLands(generalParameters.botHealth, healthAmount, agent(), drop, clip, [&] { GoDeath(); })) return;
     if (sounds.gotHitSfx) ai::setAndPlay(src(), sounds.gotHitSfx, false, soundsVolume.gotHitVolume);
     if (isExited || isIdle) {
         ai::queueRandom(anim(), animations.idleAnim, animationParameters.idleBlendingTime);

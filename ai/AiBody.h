@@ -74,10 +74,10 @@ void ragdollOf(Object& self, Animation* a, const ClipRef& clip, const TemplateRe
 // the health falls and `clip` starts the hit clip; a hit to exactly zero is death (`die`; one below
 // zero dies on the next frame step). A survivor's looping sound ends and its hurt sound plays,
 // `react` runs the kind's own reaction, and the hit effect appears. Returns whether it lives on; a
-// body already dead takes nothing.
-template <class Drop, class Clip, class Die, class React>
-bool takeHit(Object& self, float& health, float amount, NavMeshAgent* nav, AudioSource* src, const SoundRef& hurtSfx,
-             float hurtVolume, const TemplateRef& hitFx, ObjectRef& hitfx, Drop drop, Clip clip, Die die, React react) {
+// body already dead takes nothing. `hitLands` is the first half alone (up to the death at zero),
+// for a kind's other kind of hit.
+template <class Drop, class Clip, class Die>
+bool hitLands(float& health, float amount, NavMeshAgent* nav, Drop drop, Clip clip, Die die) {
     if (health > 0) {
         if (nav) nav->stop();
         drop();
@@ -85,7 +85,12 @@ bool takeHit(Object& self, float& health, float amount, NavMeshAgent* nav, Audio
         clip();
         if (health == 0) die();
     }
-    if (!(health > 0)) return false;
+    return health > 0;
+}
+template <class Drop, class Clip, class Die, class React>
+bool takeHit(Object& self, float& health, float amount, NavMeshAgent* nav, AudioSource* src, const SoundRef& hurtSfx,
+             float hurtVolume, const TemplateRef& hitFx, ObjectRef& hitfx, Drop drop, Clip clip, Die die, React react) {
+    if (!hitLands(health, amount, nav, drop, clip, die)) return false;
     loopOff(src);
     if (hurtSfx) oneShot(src, hurtSfx, hurtVolume);
     react();
