@@ -172,6 +172,7 @@ void PhysicsSystem::attach(Collider& c) {
             d.angularVelocity = rb->pendingAngular_;
         }
         c.body_ = world.createBody(d);
+        c.object().markWithParents(Object::kMarkBodies);  // the walks below moved objects reach it
         c.applied_.kind = d.kind;
         c.applied_.trigger = d.isTrigger;
         c.applied_.layer = d.layer;
@@ -243,6 +244,7 @@ void PhysicsSystem::refreshBody(Collider& c) {
 }
 
 void PhysicsSystem::refreshStaticsBelow(Object& o) {
+    if (!o.marked(Object::kMarkBodies)) return;  // no collider has ever had a body down there
     for (auto& comp : o.components())
         if (auto* c = comp->as<Collider>(); c && !c->isDestroyed() && c->body() && !c->listed_) refreshBody(*c);
     for (Object* child : o.children()) refreshStaticsBelow(*child);

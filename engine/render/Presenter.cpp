@@ -91,7 +91,7 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
     for (auto& cp : o.components()) {
         Component* c = cp.get();
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* l = dynamic_cast<Light*>(c)) {
+        if (auto* l = c->as<Light>()) {
             gfx::LightDesc d;
             d.kind = static_cast<gfx::LightKind>(static_cast<int>(l->lightKind()));
             d.position = o.position();
@@ -103,9 +103,9 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
             d.shadows = l->castsShadows();
             frame_.lights.push_back(d);
             ++stats_.lights;
-        } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(c)) {
+        } else if (auto* sk = c->as<SkinnedMeshRenderer>()) {
             collectModel(*sk, o);
-        } else if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+        } else if (auto* m = c->as<MeshRenderer>()) {
             if (m->gpuOwner != r_.id() || m->gpuMeshFor != m->mesh) {
                 m->gpuMesh = meshFor(m->mesh, o);
                 m->gpuMeshFor = m->mesh;
@@ -115,7 +115,7 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
                 draws_.push_back({m->gpuMesh, modelOf(o), &m->material()});
                 ++stats_.meshes;
             }
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (auto* ps = c->as<ParticleSystem>()) {
             const auto& live = ps->particles();
             size_t n = static_cast<size_t>(std::ceil(live.size() * particleShare_));
             size_t first = particles_.size();
@@ -130,12 +130,12 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
                 batches_.push_back({first, n, ps->texture ? textureAt(ps->texture->path) : 0, ps->additive});
                 stats_.particles += static_cast<int>(n);
             }
-        } else if (auto* w = dynamic_cast<UIWidget*>(c)) {
+        } else if (auto* w = c->as<UIWidget>()) {
             gfx::OverlayItem it;
             it.rect = scaled(w->screenRect(dw, dh), guiScale, guiScale);
             it.tint = w->color;
             it.depth = -w->depth;  // the widget kit puts higher depths on top
-            if (auto* lbl = dynamic_cast<UILabel*>(w)) {
+            if (auto* lbl = w->as<UILabel>()) {
                 if (lbl->backing.a > 0) {
                     // The plate first: at the same depth the label is drawn after it.
                     gfx::OverlayItem plate = it;
@@ -150,12 +150,12 @@ void Presenter::collect(Object& o, float guiScale, int dw, int dh) {
                 it.style.size = lbl->fontSize * float(dh) / UIWidget::kReferenceHeight * guiScale;
                 it.style.bold = lbl->bold;
                 it.style.anchor = anchorOf(lbl->align);
-            } else if (auto* spr = dynamic_cast<UISprite*>(w)) {
+            } else if (auto* spr = w->as<UISprite>()) {
                 it.kind = gfx::OverlayItem::Kind::Sprite;
                 it.texture = spr->texture ? textureAt(spr->texture->path) : 0;
                 it.fillAmount = spr->fillAmount;
                 it.fill = gfx::FillMethod::Horizontal;
-            } else if (dynamic_cast<UIButton*>(w) && !o.get<UISprite>()) {
+            } else if (w->is<UIButton>() && !o.get<UISprite>()) {
                 it.kind = gfx::OverlayItem::Kind::Button;  // a button without a sprite of its own
             } else {
                 continue;
@@ -207,17 +207,17 @@ void Presenter::draw(Engine& e) {
         stats_.camera = true;
         for (auto& c : co.components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* b = dynamic_cast<BlurEffect*>(c.get())) effects_.push_back(gfx::BlurSettings{b->iterations, b->blurSpread});
-            else if (auto* b = dynamic_cast<BloomEffect*>(c.get())) effects_.push_back(gfx::BloomSettings{b->threshold, b->intensity, b->blurIterations});
-            else if (auto* g = dynamic_cast<ColorGrading*>(c.get()))
+            if (auto* b = c->as<BlurEffect>()) effects_.push_back(gfx::BlurSettings{b->iterations, b->blurSpread});
+            else if (auto* b = c->as<BloomEffect>()) effects_.push_back(gfx::BloomSettings{b->threshold, b->intensity, b->blurIterations});
+            else if (auto* g = c->as<ColorGrading>())
                 effects_.push_back(gfx::ColorGradingSettings{g->exposure, g->contrast, g->saturation, g->tint, g->vignette});
-            else if (auto* n = dynamic_cast<NightVision*>(c.get()))
+            else if (auto* n = c->as<NightVision>())
                 effects_.push_back(gfx::NightVisionSettings{n->tint, n->brightness, n->noise, n->vignette, n->scanlines});
-            else if (auto* n = dynamic_cast<NoiseAndScratches*>(c.get()))
+            else if (auto* n = c->as<NoiseAndScratches>())
                 effects_.push_back(gfx::NoiseAndScratchesSettings{n->grainIntensityMin, n->grainIntensityMax, n->grainSize,
                                                                   n->scratchIntensityMin, n->scratchIntensityMax, n->scratchFPS,
                                                                   n->scratchJitter, n->monochrome});
-            else if (auto* t = dynamic_cast<TapeDistortion*>(c.get()))
+            else if (auto* t = c->as<TapeDistortion>())
                 effects_.push_back(gfx::TapeDistortionSettings{t->jitter, t->wave, t->chroma, t->noise, t->scanlines, t->tracking});
         }
         stats_.effects = static_cast<int>(effects_.size());

@@ -120,6 +120,7 @@ void Object::setParent(Object* p, bool keepWorldPose) {
     Vec3 ws = lossyScale();
     detachFromParent();
     parent_ = p;
+    if (p && marks_) p->markWithParents(marks_);
     if (p) p->children_.push_back(this);
     else scene_->addRoot(this);
     if (keepWorldPose) {

@@ -167,6 +167,16 @@ public:
     bool poseQueued() const { return poseQueued_; }
     void clearPoseQueued() { poseQueued_ = false; }
 
+    // Marks a service sets on an object and everything above it ("something of mine is in this
+    // subtree"), so that its walks below a moved object skip the subtrees without (a player's GUI
+    // and camera hold no colliders). Never taken back: a walk into a subtree that no longer needs
+    // it costs only the walk. A reparented object brings its marks to its new parents.
+    enum : uint8_t { kMarkBodies = 1 };
+    void markWithParents(uint8_t bits) {
+        for (Object* a = this; a && (a->marks_ & bits) != bits; a = a->parent_) a->marks_ |= bits;
+    }
+    bool marked(uint8_t bits) const { return (marks_ & bits) != 0; }
+
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* get(const TypeInfo& type) const;
@@ -226,6 +236,7 @@ private:
     bool destroyed_ = false;
     bool live_ = false;  // set once the scene has activated it (hooks run from then on)
     bool poseQueued_ = false;
+    uint8_t marks_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPos_;

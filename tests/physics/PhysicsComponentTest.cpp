@@ -146,6 +146,7 @@ TEST_F(PhysicsScene, StaticCollidersFollowEveryChangeOfTheirObjectOrItsParents) 
         {"and back", [&] { wall->setLayer(0); }, 5.75f},
         {"it is put under another object", [&] { wall->setParent(other, false); }, 7.5f},
         {"nothing changes", [] {}, 7.5f},
+        {"its new parent moves", [&] { other->setPosition({0, 0, 1}); }, 8.5f},
     };
     for (const Case& c : cases) {
         c.apply();
