@@ -17,6 +17,8 @@
 #include <new>
 #include <string>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include "ai/AdvancedAiCompanion.h"
 #include "ai/AdvancedAiDefender.h"
 #include "ai/AdvancedAiNpcAggressive.h"
@@ -46,6 +48,24 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// Bullet allocates through its own allocator (broadphase nodes, pair and solver arrays): counted
+// apart, and traced as the others are.
+static std::atomic<long long> gBulletAllocs{0};
+static void* bulletAlloc(size_t n) {
+    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (gTrace && !gInTrace) {
+        gInTrace = true;
+        void* frames[24];
+        int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "-- allocation of %zu bytes by Bullet in a timed frame:\n", n);
+        backtrace_symbols_fd(frames, depth, 2);
+        gInTrace = false;
+    }
+    return std::malloc(n ? n : 1);
+}
+static void bulletFree(void* p) { std::free(p); }
+static const bool gBulletCounted = (btAlignedAllocSetCustom(bulletAlloc, bulletFree), true);
 
 namespace {
 
@@ -108,14 +128,16 @@ void BM_MixedFight(benchmark::State& st) {
     };
     // Settle: every character placed, the fights begun, each list grown to its size.
     for (int i = 0; i < 900; ++i) frame();
-    long long frames = 0, allocs = 0;
+    long long frames = 0, allocs = 0, bulletAllocs = 0;
     const bool trace = std::getenv("NR_ALLOC_TRACE") != nullptr;
     for (auto _ : st) {
         long long before = gAllocs.load(std::memory_order_relaxed);
+        long long bulletBefore = gBulletAllocs.load(std::memory_order_relaxed);
         gTrace = trace;
         frame();
         gTrace = false;
         allocs += gAllocs.load(std::memory_order_relaxed) - before;
+        bulletAllocs += gBulletAllocs.load(std::memory_order_relaxed) - bulletBefore;
         ++frames;
     }
     int fighting = 0, live = 0, fleeing = 0;
@@ -127,6 +149,7 @@ void BM_MixedFight(benchmark::State& st) {
         if (auto* p = o.get<nr::AdvancedAiNpcPassive>()) live += 1, fleeing += p->fleeSwitch;
     });
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    st.counters["bullet_allocs_per_frame"] = frames ? double(bulletAllocs) / double(frames) : 0.0;
     st.counters["characters"] = live;
     st.counters["fighting"] = fighting;
     st.counters["fleeing"] = fleeing;
