@@ -520,6 +520,42 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         world.setInternalTickCallback(&Impl::postTick, this, false);
         probe.setCollisionShape(&probeSphere);
+        rehearseIslands(kRehearsal);
+    }
+
+    // Bullet's island passes keep lists (an island's bodies, the contacts to solve, the solver's
+    // batch of small islands) that grow to the most any step has met, in the middle of play, and
+    // offer no way to size them. So a new world rehearses once, before any body of ours: a row of
+    // touching spheres, a few of them joined, is one island of that many bodies, contacts and
+    // joints; one step grows those lists (and the solver's, the pair cache's, the contact
+    // manifolds') to that size, and the row is taken away again. Bullet's own bodies, so our
+    // slots and the filter see none of it.
+    static constexpr int kRehearsal = 256;
+    void rehearseIslands(int n) {
+        btSphereShape ball(0.5f);
+        btVector3 inertia;
+        ball.calculateLocalInertia(1, inertia);
+        std::vector<std::unique_ptr<btRigidBody>> row;
+        std::vector<std::unique_ptr<btTypedConstraint>> joints;
+        row.reserve(size_t(n));
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+        for (int i = 0; i < n; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ball, inertia);
+            info.m_startWorldTransform.setIdentity();
+            info.m_startWorldTransform.setOrigin(btVector3(0.9f * float(i), 0, 0));
+            row.push_back(std::make_unique<btRigidBody>(info));
+            row.back()->setUserIndex(-1);
+            world.addRigidBody(row.back().get());
+        }
+        for (int i = 0; i + 1 < n && i < n / 4; ++i) {
+            joints.push_back(std::make_unique<btPoint2PointConstraint>(*row[size_t(i)], *row[size_t(i) + 1], btVector3(0.45f, 0, 0),
+                                                                        btVector3(-0.45f, 0, 0)));
+            world.addConstraint(joints.back().get());
+        }
+        world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
+        for (auto& j : joints) world.removeConstraint(j.get());
+        for (auto& b : row) world.removeRigidBody(b.get());
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
     ~Impl() {
