@@ -12,7 +12,8 @@
 //
 // Every body stays in the Bullet world for its whole life, even when disabled: a disabled collider on a
 // moving body still falls (a prop whose collider is switched off drops through the floor). What
-// "disabled" removes is its pairs and its visibility to queries, both decided by our filter.
+// "disabled" removes is its pairs and its visibility to queries, both decided by our filter. A parked
+// body (a hidden object's) leaves Bullet's lists but keeps its place in the broadphase.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>

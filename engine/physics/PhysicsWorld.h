@@ -188,8 +188,8 @@ public:
     BodyId createBody(const BodyDef& def);
     void destroyBody(BodyId id);   // its joints go with it; its pairs end without an exit report
     bool valid(BodyId id) const;
-    // A parked body (a hidden object's) is out of Bullet's world altogether but keeps its shape and
-    // settings, so showing the object again makes nothing. Parking ends its pairs without an exit
+    // A parked body (a hidden object's) is out of the simulation, the pairs and the queries, but
+    // keeps its shape, settings and broadphase entry, so showing the object again makes nothing. Parking ends its pairs without an exit
     // report and drops its joints and ignored pairs, as destroying it would; unparking puts it at
     // the pose given, at rest and awake, as a body just made. Not counted by bodyCount.
     void park(BodyId id);
