@@ -75,7 +75,8 @@ void AdvancedAiDefender::onStart() {
     if (layers.enemyUniqueLayer.bits == 0) log().warn("You forgot to setup the Enemy layer for Defender AI: " + self.name());
     if (layers.viewObstructionLayer.bits == 0)
         log().warn("You did not assign the view's obstruction layer for Defender AI: " + self.name());
-    found_.reserve(8);
+    // A view sphere facing a crowd of enemies holds a few dozen bodies.
+    found_.reserve(32);
     StartInIdle();
 }
 

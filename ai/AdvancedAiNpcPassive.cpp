@@ -61,7 +61,9 @@ void AdvancedAiNpcPassive::onStart() {
     sc->isTrigger = true;
     Object* t = g.target.get();
     if (g.canHear) ai::listenTo(t, audioS, audioC);
-    found_.reserve(8);
+    // Its sight asks every default layer: the floor, the walls and everyone's bodies and triggers
+    // nearby all come back, a crowd's worth in a busy room, so the list starts at that size.
+    found_.reserve(128);
     StartInIdle();
 }
 

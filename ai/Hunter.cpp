@@ -89,7 +89,8 @@ void Hunter<K, R>::onStart() {
             for (Object* c : grp->children()) wptransforms.emplace_back(c);
     }
     kind().gatherOthers();
-    found_.reserve(8);
+    // A view sphere in a crowd (the enemy also looks for allies in it) holds a few dozen bodies.
+    found_.reserve(32);
     StartInIdle();
 }
 
