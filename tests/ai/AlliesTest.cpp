@@ -151,6 +151,7 @@ TEST_F(AlliesTest, CommandsObeyedOnlyWithinRange) {
     place("Player", {10, 0, 0});
     seconds(1);
     EXPECT_EQ(guard.nav->speed, 2.5f);
+    EXPECT_EQ(mate.nav->speed, 2.5f);
     seconds(5);
     EXPECT_NEAR(distance(obj("Guard").position(), obj("Player").position()), 1.5f, 0.4f);
     EXPECT_NEAR(distance(obj("Mate").position(), obj("Player").position()), 2.0f, 0.4f);
