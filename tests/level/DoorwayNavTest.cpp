@@ -147,7 +147,7 @@ const WayRow kLevelWays[] = {
     {"Level4", Step::Send, "Story/IronSlam", "DoorCloseS", 0, {0, 0, 27}, {0, 0, 36}, NavPathStatus::Partial, {}, "the slam behind the player"},
     // "Level5": the sexton walks the nave; the tower's doorway stands open, the side chapel's grating
     // goes with the saint, the sacristy opens with its key and slams behind Max
-    {"Level5", Step::None, nullptr, nullptr, 0, {0, 0, 16}, {-9, 0, 4.6f}, NavPathStatus::Complete, Vec3{-5, 0, 7}, "into the tower by its doorway"},
+    {"Level5", Step::None, nullptr, nullptr, 0, {0, 0, 16}, {-8, 0, 8.5f}, NavPathStatus::Complete, Vec3{-5, 0, 7}, "into the tower by its doorway"},
     {"Level5", Step::None, nullptr, nullptr, 0, {0, 0, 9}, {-8, 0, 14}, NavPathStatus::Partial, {}, "the side chapel's grating is shut"},
     {"Level5", Step::None, nullptr, nullptr, 0, {0, 0, 9}, {8, 0, 12}, NavPathStatus::Partial, {}, "the sacristy is locked"},
     {"Level5", Step::Send, "Story/Saint", "Picap", 0.5f, {0, 0, 9}, {-8, 0, 14}, NavPathStatus::Complete, Vec3{-5, 0, 15}, "the saint turned: the grating is gone"},

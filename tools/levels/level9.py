@@ -80,7 +80,8 @@ outside += [
         comment="Nets hung to dry on the partition; they smell of the pond."),
     box("Workbench", (17.3, 0.45, 12), (1.0, 0.9, 2.6), WOOD, "intro_wood", (1, 2)),
     box("Barrels", (15.0, 0.5, 15.2), (0.9, 1.0, 0.9), (0.3, 0.22, 0.15, 1), "intro_wood", (1, 1), mesh_name="Cylinder"),
-    box("ChangingBench", (-14.0, 0.25, 6), (0.6, 0.5, 3.2), WOOD, "intro_wood", (1, 2)),
+    box("ChangingBench", (-15.0, 0.25, 2.45), (3.2, 0.5, 0.6), WOOD, "intro_wood", (2, 1),
+        comment="Along the south wall, clear of both doorways (before the east door it shut the room to a walker)."),
     box("Pegs", (-15, 1.6, 9.85), (2.4, 0.08, 0.08), DARK_WOOD, collider=False),
     box("Shift", (-15.6, 1.1, 9.8), (0.5, 1.0, 0.04), (0.85, 0.83, 0.78, 1), collider=False, emission=(0.08, 0.08, 0.07, 1),
         comment="A long white shift on a peg, damp to the touch."),
@@ -187,7 +188,7 @@ story = [
     {"name": "FilmEnd", "active": False,
      "_comment": "Shown by the film's end with the player: the picture clears (this fader), the captions begin.",
      "components": [{"type": "FadeInOut", "fadeOutTexture": "black"}, {"type": "TimeActObj", "TimeOBJ": 0, "OBJ": "Story/Shore"}]},
-    read_note("SisterLetter", (-14.0, 0.52, 7.0), "A letter, 1931", SISTER_EN, "Письмо, 1931", SISTER_RU,
+    read_note("SisterLetter", (-14.6, 0.52, 2.5), "A letter, 1931", SISTER_EN, "Письмо, 1931", SISTER_RU,
               comment="Vera's sister's letter on the changing room's bench: the divination with two mirrors and a candle."),
     {"name": "Sheet", "position": [-17, 1.05, 6], "layer": "Interactable",
      "_comment": "A wet sheet hung across the steam room's doorway (DS1): a tap switches its own collider off, so Max can "
