@@ -684,7 +684,8 @@ TEST_F(AlliesTest, EveryKindSeesOnlyWhatItsViewAllows) {
 }
 
 // Every kind that shoots counts its shots and reloads alike: `reloadTimes` shots, then the reload
-// clip and sound for the clip's length with no shot fired, then the count starts again and it shoots.
+// clip and sound for the clip's length with no shot fired, then the count starts again and it
+// shoots; and none holds a shot while it reels from a hit.
 TEST_F(AlliesTest, EveryShootingKindReloadsAfterItsShots) {
     const std::string gun = R"("attackMode": 1, "sounds": {"reloadSfx": "switch_click"}, "rangedAttack": {"reloadTimes": 3)";
     const std::string hunter = gun + R"(, "shootDistance": 8}, "patrolMode": 0)";
@@ -729,6 +730,16 @@ TEST_F(AlliesTest, EveryShootingKindReloadsAfterItsShots) {
         EXPECT_TRUE(reloaded);
         EXPECT_EQ(shots, 4) << "and it shoots again after its reload";
         EXPECT_EQ(k.reloadCount, 1);
+        // Ready again but reeling from a hit, it holds its fire; once recovered it shoots.
+        for (float w = 0; !k.rangedAttacksSwitch && w < 5; w += kDt) frames(1);
+        ASSERT_TRUE(k.rangedAttacksSwitch);
+        for (float held = 0; held < 1; held += kDt) {
+            k.isHit = true;
+            frames(1);
+        }
+        EXPECT_EQ(k.reloadCount, 1) << "no shot while reeling";
+        for (float w = 0; k.reloadCount == 1 && w < 2; w += kDt) frames(1);
+        EXPECT_EQ(k.reloadCount, 2);
     };
     fire(std::type_identity<AdvancedAiEnemy>{}, "enemy", ground(enemyAt("W", {12, 0, 5}, hunter)), "Player");
     fire(std::type_identity<AdvancedAiNpcAggressive>{}, "aggressive NPC, provoked",
