@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/kit/CharacterMotor.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -24,6 +26,7 @@ const char* kRoom = R"({"objects": [
   {"name": "W", "position": [-10, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.2, 3, 20]}]},
   {"name": "Pillar", "position": [3, 1.5, 3], "rotation": [0, 30, 0], "components": [{"type": "BoxCollider", "size": [1, 3, 1]}]},
   {"name": "Step", "position": [-5, 0.15, -5], "components": [{"type": "BoxCollider", "size": [3, 0.3, 3]}]},
+  {"name": "Cart", "position": [14, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]},
   {"name": "Body", "position": [0, 0, 0], "components": [
     {"type": "CharacterController", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
     {"type": "CharacterMotor"}]}
@@ -65,6 +68,26 @@ void BM_MotorStandingStill(benchmark::State& state) {
     benchmark::DoNotOptimize(m->position());
 }
 BENCHMARK(BM_MotorStandingStill);
+
+// The player standing still while something moves outside the room (a cart 14 m away, moved every
+// step): the world changes, but nothing near the player does. The cart's move is in the figure.
+void BM_MotorStandingWhileACartMovesAway(benchmark::State& state) {
+    log().setEcho(false);
+    Engine engine{EngineConfig{}};
+    auto r = loadSceneText(kRoom, "bench.json", "Bench");
+    engine.openLoadedScene(std::move(r.scene));
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60);
+    auto* m = engine.scene()->find("Body")->get<CharacterMotor>();
+    phys::BodyId cart = engine.scene()->find("Cart")->get<BoxCollider>()->body();
+    phys::PhysicsWorld* world = Physics::world();
+    int frame = 0;
+    for (auto _ : state) {
+        world->setPose(cart, {14, 0.5f, 0.01f * float(frame++ % 200)}, Quat{});
+        m->step(1.0f / 60);
+    }
+    benchmark::DoNotOptimize(m->position());
+}
+BENCHMARK(BM_MotorStandingWhileACartMovesAway);
 
 }  // namespace
 

@@ -95,6 +95,8 @@ void CharacterMotor::teleport(Vec3 p) {
 
 // [SECTION] the move -----------------------------------------------------------------------------
 static constexpr float kSkin = 0.01f;
+// How far around its capsule a resting motor watches for changes (more than its probes reach).
+static constexpr float kNear = 0.1f;
 
 CharacterMotor::Capsule CharacterMotor::capsule() const {
     Vec3 s = object().lossyScale();
@@ -115,10 +117,18 @@ void CharacterMotor::step(float dt) {
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return;
     phys::PhysicsWorld* world = Physics::world();
     const bool wishes = canControl && (wish_.x != 0 || wish_.y != 0);
-    if (resting_ && !wishes && !jumpRequest_ && world && world->revision() == restRevision_ && center == restCenter_ &&
-        c.radius == restRadius_ && c.height == restHeight_) {
-        touched_.clear();
-        return;  // standing where the last step left it, in an unchanged world: no probe needed
+    if (resting_ && !wishes && !jumpRequest_ && world && center == restCenter_ && c.radius == restRadius_ &&
+        c.height == restHeight_) {
+        // Standing where the last step left it: a step would find the same answer unless something
+        // changed where its probes look (the capsule, and below it as far as a step down).
+        const float half = c.height * 0.5f, side = c.radius + kNear;
+        if (world->revision() == restRevision_ ||
+            !world->changedNear(center - Vec3{side, half + std::max(stepOffset, kSkin) + kNear, side},
+                                center + Vec3{side, half + kNear, side}, restRevision_)) {
+            restRevision_ = world->revision();
+            touched_.clear();
+            return;
+        }
     }
     resting_ = false;
 

@@ -5,8 +5,8 @@
 // capsule above the step height is swept along the move and slides along the walls it meets (a
 // contact test first pushes it out of anything that moved into it); a ball of the feet's width
 // dropped from the middle stands it on walkable ground, climbs and descends steps up to
-// `stepOffset`; it falls with `gravity` and jumps when asked. Standing still in an unchanged world
-// it queries nothing. Speeds are the largest in each
+// `stepOffset`; it falls with `gravity` and jumps when asked. Standing still while nothing near it
+// changes, it queries nothing. Speeds are the largest in each
 // direction of the object's own frame; a move between them follows an ellipse (so diagonal
 // walking is neither faster nor slower than the two speeds it mixes). The controller sets the
 // wish for this frame; the kit's system moves every motor once a frame after the per-frame hooks,
@@ -94,7 +94,8 @@ private:
     Vec3 velocity_;
     Vec3 moveDir_;
     // Standing still: where the last step left the capsule and the world's revision then. While
-    // neither changes and nothing is asked, a step would find the same answer, so it is skipped.
+    // the capsule stays, nothing is asked and nothing changes near it (the world's changes since
+    // that revision all lie elsewhere), a step would find the same answer, so it is skipped.
     bool resting_ = false;
     Vec3 restCenter_;
     float restRadius_ = 0, restHeight_ = 0;

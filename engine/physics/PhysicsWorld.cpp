@@ -473,15 +473,41 @@ struct PhysicsWorld::Impl {
             self->insertsSinceOptimize = 0;
         }
     }
-    void afterStep() {
-        // A body the simulation moved may stand where queries look.
-        for (uint32_t s : dynamics)
-            if (bodies[s].enabled && bodies[s].rb->isActive()) {
-                ++revision;
-                break;
-            }
+    void afterStep(float dt) {
+        // A body the simulation moved may stand where queries look: each one's box over the step.
+        bool moved = false;
+        for (uint32_t s : dynamics) {
+            const Body& b = bodies[s];
+            if (!b.enabled || !b.rb->isActive()) continue;
+            if (!moved) ++revision;
+            moved = true;
+            btVector3 lo, hi;
+            b.rb->getCollisionShape()->calculateTemporalAabb(b.rb->getWorldTransform(), -b.rb->getLinearVelocity(),
+                                                             b.rb->getAngularVelocity(), dt, lo, hi);
+            logChange(lo, hi);
+        }
     }
     uint64_t revision = 1;
+
+    // Where the latest changes were (each with its revision): the last kChangeLog boxes, older
+    // ones forgotten. "Did anything near here change since revision r" reads them.
+    struct Change { uint64_t revision; btVector3 lo, hi; };
+    static constexpr size_t kChangeLog = 512;
+    std::vector<Change> changes = std::vector<Change>(kChangeLog);
+    uint64_t changesLogged = 0;
+    void logChange(const btVector3& lo, const btVector3& hi) { changes[changesLogged++ % kChangeLog] = {revision, lo, hi}; }
+    // The body's box as it stands (call before and after a change that moves or reshapes it).
+    void logBody(uint32_t slot) {
+        const Body& b = bodies[slot];
+        if (!b.rb) return;
+        btVector3 lo, hi;
+        b.rb->getCollisionShape()->getAabb(b.rb->getWorldTransform(), lo, hi);
+        logChange(lo, hi);
+    }
+    void logEverywhere() {
+        logChange(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+                  btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
+    }
 
     // Pairs touching at the end of the last step, sorted.
     std::vector<uint64_t> triggerPairs, triggerPairsPrev;
@@ -813,6 +839,7 @@ Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     ++impl_->revision;
+    impl_->logEverywhere();
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
     auto& m = impl_->layerMatrix;
     if (collide) { m[size_t(a)] |= 1u << b; m[size_t(b)] |= 1u << a; }
@@ -868,6 +895,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     }
     ++w.liveBodies;
     ++w.insertsSinceOptimize;
+    w.logBody(slot);
     return w.idOf(slot);
 }
 
@@ -877,6 +905,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     Body* b = w.get(id);
     if (!b) return;
     uint32_t slot = id.index - 1;
+    w.logBody(slot);
     while (!b->joints.empty()) {
         uint32_t j = b->joints.back();
         destroyJoint({j + 1, w.joints[j].generation});
@@ -915,6 +944,7 @@ void PhysicsWorld::park(BodyId id) {
     if (!b || b->parked) return;
     ++w.revision;
     uint32_t slot = id.index - 1;
+    w.logBody(slot);
     while (!b->joints.empty()) {
         uint32_t j = b->joints.back();
         destroyJoint({j + 1, w.joints[j].generation});
@@ -958,6 +988,7 @@ void PhysicsWorld::unpark(BodyId id, Vec3 position, Quat rotation) {
     w.layerSlots[size_t(b->layer)].push_back(slot);
     w.rebuild(slot);
     ++w.liveBodies;
+    w.logBody(slot);
 }
 
 bool PhysicsWorld::parked(BodyId id) const { const Body* b = impl_->get(id); return b && b->parked; }
@@ -985,6 +1016,21 @@ bool PhysicsWorld::valid(BodyId id) const { return impl_->get(id) != nullptr; }
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 uint64_t PhysicsWorld::revision() const { return impl_->revision; }
 
+bool PhysicsWorld::changedNear(Vec3 lo, Vec3 hi, uint64_t since) const {
+    const Impl& w = *impl_;
+    if (since >= w.revision) return false;
+    const size_t kept = size_t(std::min<uint64_t>(w.changesLogged, Impl::kChangeLog));
+    for (size_t i = 0; i < kept; ++i) {
+        const Impl::Change& c = w.changes[(w.changesLogged - 1 - i) % Impl::kChangeLog];
+        if (c.revision <= since) return false;  // older than asked: all newer ones were read
+        if (c.lo.x() <= hi.x && c.hi.x() >= lo.x && c.lo.y() <= hi.y && c.hi.y() >= lo.y && c.lo.z() <= hi.z &&
+            c.hi.z() >= lo.z)
+            return true;
+    }
+    // Every kept change is newer than asked: what came before them is forgotten, so say yes.
+    return w.changesLogged > Impl::kChangeLog;
+}
+
 void PhysicsWorld::setUser(BodyId id, void* user) { if (Body* b = impl_->get(id)) b->user = user; }
 void* PhysicsWorld::user(BodyId id) const { const Body* b = impl_->get(id); return b ? b->user : nullptr; }
 
@@ -992,6 +1038,7 @@ void PhysicsWorld::setEnabled(BodyId id, bool on) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || b->parked || b->enabled == on) return;
+    impl_->logBody(id.index - 1);
     b->enabled = on;
     if (!on) impl_->forgetPairs(id.index - 1);
     impl_->refilter(id.index - 1);
@@ -1002,6 +1049,7 @@ void PhysicsWorld::setTrigger(BodyId id, bool on) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || b->trigger == on) return;
+    impl_->logBody(id.index - 1);
     b->trigger = on;
     impl_->refilter(id.index - 1);
 }
@@ -1011,6 +1059,7 @@ void PhysicsWorld::setLayer(BodyId id, int layer) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || layer < 0 || layer >= kLayerCount || b->layer == layer) return;
+    impl_->logBody(id.index - 1);
     if (!b->parked) {
         impl_->unlistLayer(id.index - 1, b->layer);
         impl_->layerSlots[size_t(layer)].push_back(id.index - 1);
@@ -1024,6 +1073,7 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || b->kind == kind) return;
+    impl_->logBody(id.index - 1);
     bool meshNeedsHull = b->shapeDef.type == ShapeType::Mesh && !b->shapeDef.convex &&
                          (kind == BodyKind::Dynamic) != (b->kind == BodyKind::Dynamic);
     b->kind = kind;
@@ -1040,6 +1090,7 @@ void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
     Body* b = impl_->get(id);
     if (!b) return;
     uint32_t slot = id.index - 1;
+    impl_->logBody(slot);
     impl_->wakeTouching(slot);
     if (!b->parked) impl_->leave(slot);
     if (!resizeInPlace(b->shape, b->shapeDef, shape)) {
@@ -1050,6 +1101,7 @@ void PhysicsWorld::setShape(BodyId id, const ShapeDef& shape) {
     b->shapeDef = shape;
     impl_->rebuild(slot);
     b->rb->activate(true);
+    impl_->logBody(slot);
 }
 ShapeType PhysicsWorld::shapeType(BodyId id) const { const Body* b = impl_->get(id); return b ? b->shapeDef.type : ShapeType::Box; }
 
@@ -1057,8 +1109,10 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     ++impl_->revision;
     Body* b = impl_->get(id);
     if (!b || !finite(position)) return;
+    impl_->logBody(id.index - 1);  // where it was and where it goes
     btTransform t(bt(rotation.normalized()), bt(position));
     b->rb->setWorldTransform(t);
+    impl_->logBody(id.index - 1);
     // A kinematic body keeps its previous pose as the interpolation pose, so that Bullet derives its
     // velocity from the move and it pushes what it meets; everything else simply jumps.
     if (b->kind != BodyKind::Kinematic) b->rb->setInterpolationWorldTransform(t);
@@ -1219,6 +1273,8 @@ void PhysicsWorld::ignoreCollision(BodyId ia, BodyId ib, bool ignore) {
     if (!a || !b || ia == ib) return;
     uint32_t sa = ia.index - 1, sb = ib.index - 1;
     if (ignore == w.ignoring(*a, *b, sa, sb)) return;
+    w.logBody(sa);
+    w.logBody(sb);
     if (ignore) {
         a->ignores.push_back(sb);
         b->ignores.push_back(sa);
@@ -1347,7 +1403,7 @@ void PhysicsWorld::step(float dt) {
     w.optimizeIfNeeded();
     for (uint32_t s : w.dynamics) w.bodies[s].preStepVelocity = fromBt(w.bodies[s].rb->getLinearVelocity());
     w.world.stepSimulation(dt, 0, dt);
-    w.afterStep();
+    w.afterStep(dt);
 
     // Which pairs touch now. A trigger pair needs real overlap; a solid pair counts from the first
     // contact point Bullet keeps (it keeps them a hair before the surfaces meet).

@@ -200,6 +200,11 @@ public:
     // switched, moved or reshaped, a layer rule changed, or a simulated body still moving after a
     // step. Whoever caches a query's answer compares it.
     uint64_t revision() const;
+    // Whether anything that might change a query's answer inside the box [lo, hi] happened since
+    // `since` (a revision() read then): a body made, removed, switched, moved or reshaped whose
+    // box touches it, before or after; a layer rule changed counts everywhere. Only the latest few
+    // hundred changes are remembered; asked about older ones it says yes.
+    bool changedNear(Vec3 lo, Vec3 hi, uint64_t since) const;
 
     void setUser(BodyId id, void* user);
     void* user(BodyId id) const;

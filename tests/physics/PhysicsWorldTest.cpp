@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,57 @@ TEST(PhysicsSweep, MeetsABoxWhereTheShapesFirstTouch) {
         inside.clear();
         EXPECT_EQ(w.penetrations(c.from + dir * (hit.distance - 0.004f), radius, c.height, kAllLayers, {}, inside, flat), 0)
             << c.name << ": just before it";
+    }
+}
+
+// What a resting probe asks: has anything changed near this box since a revision? Each change
+// counts where the body was and where it is after; a layer rule counts everywhere; a question
+// about changes older than the remembered few hundred says yes.
+TEST(PhysicsRevision, ChangesCountOnlyNearWhereTheyHappen) {
+    const Vec3 lo{-1, 0, -1}, hi{1, 2, 1};  // the box asked about, at the origin
+    struct Case { const char* name; std::function<void(PhysicsWorld&, BodyId, BodyId)> change; bool near; };
+    const Case cases[] = {
+        {"a far box moves", [](PhysicsWorld& w, BodyId, BodyId far) { w.setPose(far, {21, 1, 20}, Quat{}); }, false},
+        {"a far box moves in", [](PhysicsWorld& w, BodyId, BodyId far) { w.setPose(far, {0, 1, 1.4f}, Quat{}); }, true},
+        {"a near box moves away", [](PhysicsWorld& w, BodyId near, BodyId) { w.setPose(near, {30, 1, 0}, Quat{}); }, true},
+        {"a near box is switched off", [](PhysicsWorld& w, BodyId near, BodyId) { w.setEnabled(near, false); }, true},
+        {"a far box is switched off", [](PhysicsWorld& w, BodyId, BodyId far) { w.setEnabled(far, false); }, false},
+        {"a near box is removed", [](PhysicsWorld& w, BodyId near, BodyId) { w.destroyBody(near); }, true},
+        {"a near box is parked", [](PhysicsWorld& w, BodyId near, BodyId) { w.park(near); }, true},
+        {"a near box changes layer", [](PhysicsWorld& w, BodyId near, BodyId) { w.setLayer(near, 3); }, true},
+        {"a near box grows", [](PhysicsWorld& w, BodyId near, BodyId) { w.setShape(near, ShapeDef::box({3, 1, 3})); }, true},
+        {"a box is made near", [](PhysicsWorld& w, BodyId, BodyId) { w.createBody(boxDef({0.5f, 1, 0}, {0.2f, 0.2f, 0.2f})); }, true},
+        {"a box is made far", [](PhysicsWorld& w, BodyId, BodyId) { w.createBody(boxDef({0, 1, -20}, {1, 1, 1})); }, false},
+        {"a layer rule changes", [](PhysicsWorld& w, BodyId, BodyId) { w.setLayersCollide(4, 5, false); }, true},
+        {"a far ball falls", [](PhysicsWorld& w, BodyId, BodyId) {
+             w.createBody(sphereDef({0, 50, 20}, 0.5f, BodyKind::Dynamic));
+         }, false},
+        {"a ball falls past", [](PhysicsWorld& w, BodyId, BodyId) {
+             // Made far above (a change far away) and fallen through the box in one long step.
+             w.createBody(sphereDef({0, 30, 0}, 0.5f, BodyKind::Dynamic));
+         }, true},
+        {"more far changes than are remembered", [](PhysicsWorld& w, BodyId, BodyId far) {
+             for (int i = 0; i < 600; ++i) w.setPose(far, {20, 1, 20.0f + float(i % 2)}, Quat{});
+         }, true},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        w.setGravity({0, -10, 0});
+        BodyId near = w.createBody(boxDef({0, 1, 1.5f}, {1, 1, 1}));  // its box reaches into the asked one
+        BodyId far = w.createBody(boxDef({20, 1, 20}, {1, 1, 1}));
+        w.step(kDt);
+        const uint64_t since = w.revision();
+        EXPECT_FALSE(w.changedNear(lo, hi, since)) << c.name << ": nothing yet";
+        c.change(w, near, far);
+        // The ball that falls past is made 30 m up: let one step carry it through the box.
+        if (std::string(c.name) == "a ball falls past") {
+            EXPECT_FALSE(w.changedNear(lo, hi, since)) << c.name << ": made far above";
+            w.step(2.5f);
+        } else if (std::string(c.name) == "a far ball falls") {
+            w.step(kDt);
+        }
+        EXPECT_EQ(w.changedNear(lo, hi, since), c.near) << c.name;
+        EXPECT_FALSE(w.changedNear(lo, hi, w.revision())) << c.name << ": nothing since";
     }
 }
 
