@@ -176,6 +176,9 @@ TEST_F(AlliesTest, AStayingCompanionKeepsItsPlaceWhileAnEnemyStrikesIt) {
     float t = 0;
     while (mate.generalParameters.botHealth == 100 && t < 8) { frames(1); t += kDt; }
     EXPECT_TRUE(brute.goCompanion);
+    EXPECT_FALSE(brute.mainTarget);  // the player is left alone meanwhile
+    EXPECT_EQ(brute.nav->stoppingDistance, 1.5f);
+    EXPECT_EQ(brute.nav->speed, 5);  // at chasing speed
     EXPECT_LT(mate.generalParameters.botHealth, 100);  // "GetEnemyPosition" is dropped, "GotHit" hurts it
     seconds(2);
     EXPECT_TRUE(mate.followSwitch);
@@ -192,6 +195,7 @@ TEST_F(AlliesTest, AStayingCompanionKeepsItsPlaceWhileAnEnemyStrikesIt) {
     EXPECT_TRUE(dead);
     seconds(15 - t);
     EXPECT_FALSE(brute.goCompanion);
+    EXPECT_TRUE(brute.mainTarget);  // back to the player
 }
 
 // An enemy fighting an ally gives it up once it is no ally to fight any more: dead (a corpse or a
