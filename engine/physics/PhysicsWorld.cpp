@@ -441,6 +441,19 @@ struct PhysicsWorld::Impl {
     // The slots of each layer's bodies: a query whose mask names only a few bodies (the player's
     // own layer, the walls) tests those directly instead of every box the broadphase overlaps.
     std::array<std::vector<uint32_t>, kLayerCount> layerSlots;
+    // A parked body keeps its place in its layer's list and in the moving list as room, so that
+    // showing it again never grows them: a body made (or moved to a layer) while others are parked
+    // makes room for them too.
+    std::array<uint32_t, kLayerCount> parkedInLayer{};
+    uint32_t parkedCount = 0;
+    void keepRoom(int layer, size_t joining) {
+        auto grow = [](std::vector<uint32_t>& v, size_t need) {
+            if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
+        };
+        auto& l = layerSlots[size_t(layer)];
+        grow(l, l.size() + joining + parkedInLayer[size_t(layer)]);
+        grow(dynamics, dynamics.size() + joining + parkedCount);
+    }
     static constexpr size_t kFewBodies = 16;
     bool fewOn(uint32_t mask) const {
         size_t n = 0;
@@ -887,6 +900,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     info.m_angularDamping = clamp01(def.angularDrag);
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(int(slot));
+    w.keepRoom(b.layer, 1);
     w.layerSlots[size_t(b.layer)].push_back(slot);
     w.rebuild(slot);
     if (def.kind == BodyKind::Dynamic) {
@@ -922,6 +936,8 @@ void PhysicsWorld::destroyBody(BodyId id) {
         w.unlistLayer(slot, b->layer);
     } else {
         w.dropProxy(*b);
+        --w.parkedInLayer[size_t(b->layer)];
+        --w.parkedCount;
     }
     auto it = std::find(w.dynamics.begin(), w.dynamics.end(), slot);
     if (it != w.dynamics.end()) w.dynamics.erase(it);
@@ -964,6 +980,8 @@ void PhysicsWorld::park(BodyId id) {
     if (it != w.dynamics.end()) w.dynamics.erase(it);
     w.unlistLayer(slot, b->layer);
     b->parked = true;
+    ++w.parkedInLayer[size_t(b->layer)];
+    ++w.parkedCount;
     --w.liveBodies;
 }
 
@@ -985,6 +1003,8 @@ void PhysicsWorld::unpark(BodyId id, Vec3 position, Quat rotation) {
     rb->clearForces();
     b->parked = false;
     b->enabled = true;
+    --w.parkedInLayer[size_t(b->layer)];
+    --w.parkedCount;
     w.layerSlots[size_t(b->layer)].push_back(slot);
     w.rebuild(slot);
     ++w.liveBodies;
@@ -1062,7 +1082,12 @@ void PhysicsWorld::setLayer(BodyId id, int layer) {
     impl_->logBody(id.index - 1);
     if (!b->parked) {
         impl_->unlistLayer(id.index - 1, b->layer);
+        impl_->keepRoom(layer, 1);
         impl_->layerSlots[size_t(layer)].push_back(id.index - 1);
+    } else {
+        --impl_->parkedInLayer[size_t(b->layer)];
+        ++impl_->parkedInLayer[size_t(layer)];
+        impl_->keepRoom(layer, 0);
     }
     b->layer = layer;
     impl_->refilter(id.index - 1);
