@@ -57,9 +57,12 @@ namespace {
 
 // Runs the events a player fired this step on the behaviours of its object. The list is copied
 // first: a handler may play clips on this very player or hide the object.
+// The events being dispatched: room for two steps' most is made as a scene opens.
+thread_local std::vector<FiredEvent> gEventBatch;
+
 void dispatchEvents(Component& owner, const AnimationPlayer& player, std::vector<std::string>& silent) {
     if (player.firedEvents().empty()) return;
-    static thread_local std::vector<FiredEvent> batch;
+    std::vector<FiredEvent>& batch = gEventBatch;
     const size_t base = batch.size();  // handlers can nest through other players' advances
     batch.insert(batch.end(), player.firedEvents().begin(), player.firedEvents().end());
     Object* obj = &owner.object();
@@ -308,6 +311,7 @@ void AnimationSystem::sceneOpened(Scene& scene) {
     constexpr size_t kRoom = 64;  // made later: a nest's spiders, kept shots' figures
     animations.reserve(anims + kRoom);
     animators.reserve(machines + kRoom);
+    gEventBatch.reserve(2 * AnimationPlayer::kMaxEventsPerStep);  // a handler's own player may fire too
 }
 
 namespace {

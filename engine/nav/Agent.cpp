@@ -21,6 +21,7 @@ namespace nr::nav {
 
 namespace {
 constexpr int kMaxCorridor = 1024;
+constexpr int kMaxRoute = 256;      // corners of a straightened route, at most
 constexpr int kSteerCorners = 4;
 constexpr float kAvoidMargin = 0.3f;  // metres of room kept between two agents
 constexpr float kAvoidWeight = 2.0f;  // how hard a near agent bends the heading
@@ -174,6 +175,10 @@ AgentId AgentSet::add(Vec3 position, const AgentParams& params) {
         auto impl = std::make_unique<Agent::Impl>();
         impl->set = impl_.get();
         impl->corridor.init(kMaxCorridor);
+        // Room for the longest route the straightening gives, so that reading the remaining
+        // distance never grows them in play (a spare agent keeps its room).
+        impl->route.reserve(kMaxRoute);
+        impl->routeTail.reserve(kMaxRoute);
         agent.reset(new Agent(std::move(impl)));
     }
     agent->impl_->pos = finite(position) ? position : Vec3{};
@@ -714,7 +719,7 @@ float Agent::Impl::computeRemaining() const {
                     return dtVdist(from, next) + routeTail[i];
                 }
     }
-    constexpr int kMax = 256;
+    constexpr int kMax = kMaxRoute;
     float corners[kMax * 3];
     int n = 0;
     q->findStraightPath(from, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), corners, nullptr,
