@@ -375,7 +375,6 @@ public:
 struct OneTreeBroadphase : btDbvtBroadphase {
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-        static bool two = getenv("NR_TWO_TREES"); if (!two)
         m_stageCurrent = 0;
     }
 };

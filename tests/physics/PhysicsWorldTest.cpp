@@ -2,8 +2,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -994,3 +997,80 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsPark,
                                            ParkCase{"Kinematic", BodyKind::Kinematic, true},
                                            ParkCase{"Dynamic", BodyKind::Dynamic, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Steady play costs Bullet no allocation: bodies that stop and move on, a moved static, a body
+// parked and shown again, resized, switched to a trigger and back, ignore pairs made and undone,
+// and the queries of every step.
+
+namespace {
+std::atomic<long long> gBulletAllocs{0};
+void* countedAlloc(size_t n) {
+    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void countedFree(void* p) { std::free(p); }
+}  // namespace
+
+TEST(PhysicsSteady, StoppingMovingParkingAndChangingBodiesAllocateNothingInBullet) {
+    PhysicsWorld w;
+    w.createBody(boxDef({0, -0.5f, 0}, {60, 1, 60}));
+    for (int i = 0; i < 40; ++i) w.createBody(boxDef({float(i % 8) * 6 - 21, 1, float(i / 8) * 6 - 12}, {1, 2, 1}));
+    BodyId mover = w.createBody(sphereDef({-10, 0.5f, 3}, 0.4f, BodyKind::Kinematic));
+    BodyId door = w.createBody(boxDef({5, 1, 5}, {2, 2, 0.2f}));
+    BodyId crate = w.createBody(boxDef({0, 0.5f, 0}, {1, 1, 1}, 0, BodyKind::Dynamic));
+    BodyId ball = w.createBody(sphereDef({2, 0.5f, 0}, 0.5f, BodyKind::Dynamic));
+    BodyDef z = boxDef({-8, 1, 3}, {3, 2, 3});
+    z.isTrigger = true;
+    BodyId zone = w.createBody(z);
+    w.reserveForPlay();
+    std::vector<BodyId> found;
+    std::vector<RayHit> hits;
+    found.reserve(64);
+    hits.reserve(64);
+    // The first step and ray of a scene rebalance the tree its bodies were made into and give the
+    // ray walk its stack: once, as the scene opens.
+    w.step(kDt);
+    w.raycastAll({-20, 0.5f, 3}, {1, 0, 0}, 40, kAllLayers, hits);
+
+    btAlignedAllocSetCustom(countedAlloc, countedFree);
+    for (int i = 0; i < 400; ++i) {
+        const int phase = i % 40;
+        if (phase < 15) w.setPose(mover, {-10 + 0.2f * float(phase), 0.5f, 3}, Quat::identity());  // walks, then stands
+        if (i % 7 == 0) w.setPose(door, {5, 1, 5}, Quat::axisAngle({0, 1, 0}, float(i % 90)));
+        if (phase == 10) w.park(ball);
+        if (phase == 20) w.unpark(ball, {2.0f + float(i % 3), 0.5f, 0}, Quat::identity());
+        if (phase == 25) w.setShape(ball, ShapeDef::sphere(i % 80 < 40 ? 0.3f : 0.5f));
+        if (phase == 30) w.setTrigger(zone, false);
+        if (phase == 32) w.setTrigger(zone, true);
+        if (phase == 34) w.ignoreCollision(crate, ball, true);
+        if (phase == 38) w.ignoreCollision(crate, ball, false);
+        if (phase == 5) w.addForce(crate, {30, 200, 0}, ForceMode::Impulse);  // hops, lands, rests
+        w.step(kDt);
+        found.clear();
+        hits.clear();
+        w.overlapSphere({2, 0.5f, 0}, 2, kAllLayers, found);
+        w.raycastAll({-20, 0.5f, 3}, {1, 0, 0}, 40, kAllLayers, hits);
+    }
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(gBulletAllocs.load(), 0);
+    EXPECT_FALSE(w.parked(ball));
+}
+
+// Nor do the first steps of a world whose islands are bigger than any before (Bullet's island
+// lists, which cannot be sized from outside, were grown by the world's rehearsal).
+TEST(PhysicsSteady, AFreshWorldsFirstPilesAllocateNothingInBullet) {
+    PhysicsWorld w;
+    w.createBody(boxDef({0, -0.5f, 0}, {60, 1, 60}));
+    for (int pile = 0; pile < 6; ++pile)
+        for (int level = 0; level < 8; ++level)
+            w.createBody(boxDef({float(pile) * 4 - 10, 0.5f + 1.02f * float(level), 0}, {1, 1, 1}, 0, BodyKind::Dynamic));
+    w.reserveForPlay();
+    w.optimize();
+    gBulletAllocs = 0;
+    btAlignedAllocSetCustom(countedAlloc, countedFree);
+    for (int i = 0; i < 60; ++i) w.step(kDt);
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(gBulletAllocs.load(), 0);
+    EXPECT_GT(w.stats().manifolds, 40);
+}
