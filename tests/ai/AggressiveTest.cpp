@@ -6,6 +6,7 @@
 #include "ai/AdvancedAiNpcAggressive.h"
 #include "ai/AiSteps.h"
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Registry.h"
@@ -365,6 +366,14 @@ TEST_F(AggressiveTest, ItsLogLinesAndADeathThatLeavesItsLayer) {
     EXPECT_EQ(logLines("You forgot to assign a target transform to your AI: Lone"), 1);
     EXPECT_EQ(logLines("You did not assign view's obstruction layer to AI: )Lone"), 1);
     EXPECT_EQ(logLines("You did not assign the target's unique layer for AI: Lone"), 1);
+    // The obstruction layer is named before the target's layer.
+    size_t obstruction = 0, unique = 0;
+    const auto& h = log().history();
+    for (size_t i = 0; i < h.size(); ++i) {
+        if (h[i].text.find("view's obstruction layer to AI: )Lone") != std::string::npos) obstruction = i + 1;
+        if (h[i].text.find("target's unique layer for AI: Lone") != std::string::npos) unique = i + 1;
+    }
+    EXPECT_TRUE(obstruction > 0 && obstruction < unique);
     npc("Lone").AddWay();
     EXPECT_EQ(logLines("You have to be in Waypoints mode first!"), 1);
     EXPECT_EQ(logLines("Static_Waypoints"), 0);
