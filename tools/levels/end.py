@@ -156,18 +156,6 @@ objects = [
 ]
 
 
-def lines(o):
-    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
-    if isinstance(o, dict):
-        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
-            o["text"] = o["text"].replace(" / ", "\n")
-        for v in o.values():
-            lines(v)
-    elif isinstance(o, list):
-        for v in o:
-            lines(v)
-
-
-lines(objects)
+split_lines(objects)
 
 write_scene("END", "The epilogue: dawn on Vereskovaya Street (docs/story.md). Written by tools/levels/end.py.", objects)

@@ -361,19 +361,7 @@ objects = [
 ]
 
 
-def lines(o):
-    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
-    if isinstance(o, dict):
-        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
-            o["text"] = o["text"].replace(" / ", "\n")
-        for v in o.values():
-            lines(v)
-    elif isinstance(o, list):
-        for v in o:
-            lines(v)
-
-
-lines(objects)
+split_lines(objects)
 # The servant, the governess and the boy walk round the house's walls, through the doors that stand open,
 # not through the study's mirror or the glass before Alice while they stand.
 block_nav(objects)

@@ -490,19 +490,7 @@ objects = [
 ]
 
 
-def lines(o):
-    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
-    if isinstance(o, dict):
-        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
-            o["text"] = o["text"].replace(" / ", "\n")
-        for v in o.values():
-            lines(v)
-    elif isinstance(o, list):
-        for v in o:
-            lines(v)
-
-
-lines(objects)
+split_lines(objects)
 # The hound and the boy walk round the buildings' walls and the water's edge, through the doors that
 # stand open; the bathhouse's door has a doorway of its own.
 block_nav(objects, skip=("BathDoor",))

@@ -345,6 +345,18 @@ def write_clip(name, length, tracks, wrap="once", events=None):
         f.write(json.dumps(clip, ensure_ascii=False) + "\n")
 
 
+def split_lines(o):
+    """Our texts mark a line break with " / " (as docs/story.md quotes them); on screen it is a new line."""
+    if isinstance(o, dict):
+        if o.get("type") == "UILabel" and isinstance(o.get("text"), str):
+            o["text"] = o["text"].replace(" / ", "\n")
+        for v in o.values():
+            split_lines(v)
+    elif isinstance(o, list):
+        for v in o:
+            split_lines(v)
+
+
 def write_scene(name, comment, objects):
     scene = {"scene": name, "_comment": comment, "objects": objects}
     path = os.path.join(DATA, "scenes", name + ".json")
