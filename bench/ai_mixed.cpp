@@ -5,6 +5,9 @@
 // fight the enemies they see, the passive NPCs flee from the player. Goal: the whole frame <= 0.5 ms with 0
 // allocations per frame once the fight is under way (shots, hit sprays and muzzle flashes are kept
 // objects used again; a new one is made only when more are out at once than ever before).
+// As for the shipped scenes, `allocs_per_steady_frame` counts the frames that made no object and no
+// component (a death's ragdoll and what it leaves behind, a kept object's pool growing are made by
+// design, and counted in `allocs_per_frame` and `making_frames`).
 //
 //   build/bench/bench_ai_mixed --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -128,15 +131,23 @@ void BM_MixedFight(benchmark::State& st) {
     };
     // Settle: every character placed, the fights begun, each list grown to its size.
     for (int i = 0; i < 900; ++i) frame();
-    long long frames = 0, allocs = 0, bulletAllocs = 0;
+    long long frames = 0, allocs = 0, bulletAllocs = 0, steadyFrames = 0, steadyAllocs = 0, making = 0;
     const bool trace = std::getenv("NR_ALLOC_TRACE") != nullptr;
     for (auto _ : st) {
         long long before = gAllocs.load(std::memory_order_relaxed);
         long long bulletBefore = gBulletAllocs.load(std::memory_order_relaxed);
+        unsigned long long madeBefore = nr::Object::madeCount();
         gTrace = trace;
         frame();
         gTrace = false;
-        allocs += gAllocs.load(std::memory_order_relaxed) - before;
+        long long these = gAllocs.load(std::memory_order_relaxed) - before;
+        allocs += these;
+        if (nr::Object::madeCount() != madeBefore) {
+            ++making;
+        } else {
+            ++steadyFrames;
+            steadyAllocs += these;
+        }
         bulletAllocs += gBulletAllocs.load(std::memory_order_relaxed) - bulletBefore;
         ++frames;
     }
@@ -149,6 +160,8 @@ void BM_MixedFight(benchmark::State& st) {
         if (auto* p = o.get<nr::AdvancedAiNpcPassive>()) live += 1, fleeing += p->fleeSwitch;
     });
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    st.counters["allocs_per_steady_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
+    st.counters["making_frames"] = double(making);
     st.counters["bullet_allocs_per_frame"] = frames ? double(bulletAllocs) / double(frames) : 0.0;
     st.counters["characters"] = live;
     st.counters["fighting"] = fighting;

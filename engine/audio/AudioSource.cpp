@@ -34,6 +34,7 @@ public:
     AudioSystem() { AudioOutput::get().open(!Engine::current().config().headless); }
     ~AudioSystem() override {
         free_.clear();
+        spare_.clear();
         // The device stays open for the next Engine; the sources are all gone by now.
     }
 
@@ -49,10 +50,21 @@ public:
         s->listSlot_ = ~0u;
     }
 
+    // Sounds at a point (a blow, a shot's impact) come and go all through play: a finished one is
+    // kept for the next, so only a new peak of them at once makes one.
     void playAtPoint(const AudioClipPtr& clip, Vec3 at, float volume) {
         if (!clip || clip->length() <= 0) return;
-        if (free_.size() >= 64) free_.erase(free_.begin());  // the oldest gives way
-        auto f = std::make_unique<FreeSound>();
+        if (free_.size() >= kMaxFree) {  // the oldest gives way
+            retire(std::move(free_.front()));
+            free_.erase(free_.begin());
+        }
+        std::unique_ptr<FreeSound> f;
+        if (!spare_.empty()) {
+            f = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            f = std::make_unique<FreeSound>();
+        }
         f->position = at;
         f->settings.volume = volume;
         f->playback.play(clip);
@@ -77,6 +89,9 @@ public:
             });
         });
         sources_.reserve(count + 64);  // and those made later
+        free_.reserve(kMaxFree);
+        spare_.reserve(kMaxFree);
+        while (free_.size() + spare_.size() < kReadyFree) spare_.push_back(std::make_unique<FreeSound>());
     }
 
     void advance(float) override {
@@ -93,7 +108,13 @@ public:
             f->playback.advance(dt, s);
             f->playback.sync(s, f->position, {});
         }
-        std::erase_if(free_, [](const std::unique_ptr<FreeSound>& f) { return !f->playback.isPlaying(); });
+        size_t kept = 0;
+        for (size_t i = 0; i < free_.size(); ++i) {
+            if (!free_[i]->playback.isPlaying()) retire(std::move(free_[i]));
+            else if (kept != i) free_[kept++] = std::move(free_[i]);
+            else ++kept;
+        }
+        free_.resize(kept);
         if (holes_) {
             std::erase(sources_, nullptr);
             for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->listSlot_ = uint32_t(i);
@@ -109,6 +130,13 @@ private:
         SoundSettings settings;
         Vec3 position;
     };
+    static constexpr size_t kMaxFree = 64;
+    static constexpr size_t kReadyFree = 16;  // made as a scene opens: a busy fight's blows at once
+    void retire(std::unique_ptr<FreeSound> f) {
+        f->playback.stop();
+        f->settings = {};
+        spare_.push_back(std::move(f));
+    }
 
     void updateListener(float dt) {
         // The listener heard from is the earliest enabled one still live.
@@ -133,7 +161,7 @@ public:
 private:
     std::vector<AudioSource*> sources_;
     bool holes_ = false;
-    std::vector<std::unique_ptr<FreeSound>> free_;
+    std::vector<std::unique_ptr<FreeSound>> free_, spare_;  // playing, and kept for the next
     std::vector<Handle> listeners_;
     bool hadListener_ = false;
     Vec3 listenerPos_;

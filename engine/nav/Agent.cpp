@@ -191,6 +191,9 @@ AgentId AgentSet::add(Vec3 position, const AgentParams& params) {
     } else {
         index = static_cast<uint32_t>(impl_->slots.size());
         impl_->slots.emplace_back();
+        // Room to take each one back (a death, a hidden character) without growing in play.
+        impl_->freeSlots.reserve(impl_->slots.capacity());
+        impl_->spares.reserve(impl_->slots.capacity());
     }
     auto& slot = impl_->slots[index];
     slot.agent = std::move(agent);

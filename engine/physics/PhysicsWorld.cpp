@@ -877,6 +877,9 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     if (!w.freeBodies.empty()) { slot = w.freeBodies.back(); w.freeBodies.pop_back(); }
     else { slot = uint32_t(w.bodies.size()); w.bodies.emplace_back(); }
     Body& b = w.bodies[slot];
+    // Room for the pairs it will ignore (a shooter ignores each of its shots in flight), made with
+    // the body rather than at its first shot in the middle of play.
+    b.ignores.reserve(16);
     b.alive = true;
     b.shapeDef = def.shape;
     b.kind = def.kind;

@@ -108,6 +108,26 @@ TEST_F(AVEngineTest, SoundAtAPointOutlivesItsObject) {
     EXPECT_EQ(freeSoundCount(), 0);
 }
 
+TEST_F(AVEngineTest, SoundsAtPointsAreKeptForTheNextAndTheOldestGivesWayToTheSixtyFifth) {
+    open("AudioRoom");
+    auto bark = sound("hound_bark");
+    for (int i = 0; i < 70; ++i) playClipAtPoint(bark, {float(i), 0, 0}, 0.5f);
+    EXPECT_EQ(freeSoundCount(), 64);
+    seconds(bark->length() * 0.5f);
+    playClipAtPoint(bark, {0, 0, 0}, 1);
+    EXPECT_EQ(freeSoundCount(), 64) << "full: the oldest gave way";
+    seconds(bark->length() * 0.6f);
+    EXPECT_EQ(freeSoundCount(), 1) << "the 64 older ones ended; the latest, started later, still plays";
+    seconds(bark->length() * 0.5f);
+    EXPECT_EQ(freeSoundCount(), 0);
+    // A kept sound played again starts from its beginning: it lasts its whole length once more.
+    playClipAtPoint(bark, {1, 0, 0}, 1);
+    seconds(bark->length() * 0.9f);
+    EXPECT_EQ(freeSoundCount(), 1);
+    seconds(bark->length() * 0.2f);
+    EXPECT_EQ(freeSoundCount(), 0);
+}
+
 TEST_F(AVEngineTest, DistanceRolloffLinearAndLogarithmic) {
     open("AudioRoom");
     auto* far = obj("Far").get<AudioSource>();
