@@ -7,12 +7,9 @@
 //   build/bench/bench_ai_enemies --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <execinfo.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "ai/AdvancedAiEnemy.h"
@@ -21,25 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gAllocs{0};
 // NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame (to find who made it).
-static bool gTrace = false, gInTrace = false;
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace && !gInTrace) {
-        gInTrace = true;
-        void* frames[24];
-        int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes in a timed frame:\n", n);
-        backtrace_symbols_fd(frames, depth, 2);
-        gInTrace = false;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountAllocations.h"
 
 namespace {
 

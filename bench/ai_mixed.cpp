@@ -12,15 +12,10 @@
 //   build/bench/bench_ai_mixed --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <execinfo.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include "ai/AdvancedAiCompanion.h"
 #include "ai/AdvancedAiDefender.h"
@@ -32,43 +27,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gAllocs{0};
 // NR_ALLOC_TRACE=1 prints the call stack of every allocation in a timed frame (to find who made it).
-static bool gTrace = false, gInTrace = false;
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace && !gInTrace) {
-        gInTrace = true;
-        void* frames[24];
-        int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes in a timed frame:\n", n);
-        backtrace_symbols_fd(frames, depth, 2);
-        gInTrace = false;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-// Bullet allocates through its own allocator (broadphase nodes, pair and solver arrays): counted
-// apart, and traced as the others are.
-static std::atomic<long long> gBulletAllocs{0};
-static void* bulletAlloc(size_t n) {
-    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace && !gInTrace) {
-        gInTrace = true;
-        void* frames[24];
-        int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "-- allocation of %zu bytes by Bullet in a timed frame:\n", n);
-        backtrace_symbols_fd(frames, depth, 2);
-        gInTrace = false;
-    }
-    return std::malloc(n ? n : 1);
-}
-static void bulletFree(void* p) { std::free(p); }
-static const bool gBulletCounted = (btAlignedAllocSetCustom(bulletAlloc, bulletFree), true);
+#include "bench/CountAllocations.h"
 
 namespace {
 

@@ -24,65 +24,24 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <execinfo.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
-// Counts every allocation of the process (GCC takes the malloc behind it for a mismatch).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long long> gAllocs{0};
 // NR_ALLOC_TRACE prints the call stack of every allocation in a timed frame (to find who made it),
-// written to gTraceFd: stderr, or a scratch file kept only for frames that made nothing.
-static bool gTrace = false, gInTrace = false;
-static int gTraceFd = 2;
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace && !gInTrace) {
-        gInTrace = true;
-        void* frames[24];
-        int depth = backtrace(frames, 24);
-        dprintf(gTraceFd, "-- allocation of %zu bytes in a timed frame:\n", n);
-        backtrace_symbols_fd(frames, depth, gTraceFd);
-        gInTrace = false;
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-// Bullet allocates through its own allocator (its bodies, shapes, broadphase nodes, pair arrays):
-// counted apart, so that the physics library's share is seen too.
-static std::atomic<long long> gBulletAllocs{0};
-static void* bulletAlloc(size_t n) {
-    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (gTrace && !gInTrace) {
-        gInTrace = true;
-        void* frames[24];
-        int depth = backtrace(frames, 24);
-        dprintf(gTraceFd, "-- allocation of %zu bytes by Bullet in a timed frame:\n", n);
-        backtrace_symbols_fd(frames, depth, gTraceFd);
-        gInTrace = false;
-    }
-    return std::malloc(n ? n : 1);
-}
-static void bulletFree(void* p) { std::free(p); }
+// to stderr, or to a scratch file kept only for frames that made nothing.
+#include "bench/CountAllocations.h"
 
 namespace {
 
@@ -206,7 +165,6 @@ bool hasPlayer(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(bulletAlloc, bulletFree);
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dataDir() + "/scenes"))
         if (e.path().extension() == ".json") files.push_back(e.path());
