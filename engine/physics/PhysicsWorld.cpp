@@ -368,14 +368,112 @@ public:
 // Bullet's broadphase keeps two trees: a proxy left unmoved for two steps goes over to the second
 // ("fixed") one, and back the moment it moves again, each trip freeing tree nodes and allocating
 // new ones. A character that stops and walks on, the player standing then walking, a body shown
-// again all made that trip in the middle of play. Every move is tested against both trees anyway,
-// so one tree serves as well: each proxy stays where it was made. Bullet files a proxy under the
-// stage of its last move and, as a step finds pairs, takes over those filed under the next stage;
-// with the stage held at 0 between steps that list is always empty.
+// again all made that trip in the middle of play. So no proxy migrates by itself: Bullet files a
+// proxy under the stage of its last move and, as a step finds pairs, takes over those filed under
+// the next stage; with the stage held at 0 between steps that list is always empty.
+// Instead a proxy's tree is decided by what its body is: static colliders (not kinematic) live in
+// the fixed tree from the moment they are made, everything else in the moving one. Bullet
+// rebalances the moving tree a little every step, at a cost that grows with its depth; with the
+// level's walls out of it, that cost no longer grows with the level. A static collider that is
+// moved stays in the fixed tree (its leaf is reused) and seeks its new pairs at once; only a change
+// of kind carries a proxy from one tree to the other. Every move is tested against both trees, and
+// so is every query.
 struct OneTreeBroadphase : btDbvtBroadphase {
+    OneTreeBroadphase() {
+        // The pair search's stacks, sized once (Bullet sizes them on first use).
+        for (btDbvt& set : m_sets) set.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
+    }
+
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
         m_stageCurrent = 0;
+    }
+
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int, void* user, int group, int mask,
+                                   btDispatcher*) override {
+        auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, user, group, mask);
+        proxy->m_uniqueId = ++m_gid;
+        const bool fixed = fixedBody(proxy);
+        proxy->stage = fixed ? STAGECOUNT : m_stageCurrent;
+        proxy->leaf = m_sets[fixed ? 1 : 0].insert(btDbvtVolume::FromMM(lo, hi), proxy);
+        append(proxy, m_stageRoots[proxy->stage]);
+        if (fixed) m_fixedleft = m_sets[1].m_leaves;
+        seekPairs(proxy);
+        return proxy;
+    }
+
+    void setAabb(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override {
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        if (proxy->stage != STAGECOUNT) return btDbvtBroadphase::setAabb(absproxy, lo, hi, dispatcher);
+        if (proxy->m_aabbMin == lo && proxy->m_aabbMax == hi) return;
+        place(proxy, lo, hi);
+    }
+
+    // A kept proxy put back with its body's box (the body may have changed its kind meanwhile):
+    // into the tree its body belongs in, its pairs sought even where its old box covered the new.
+    void rejoin(btBroadphaseProxy* absproxy, const btVector3& lo, const btVector3& hi) {
+        place(static_cast<btDbvtProxy*>(absproxy), lo, hi);
+    }
+
+private:
+    static bool fixedBody(const btDbvtProxy* proxy) {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int flags = o ? o->getCollisionFlags() : 0;
+        return (flags & btCollisionObject::CF_STATIC_OBJECT) && !(flags & btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+
+    // Bullet's stage lists are doubly linked through links[0] (previous) and links[1] (next).
+    static void append(btDbvtProxy* item, btDbvtProxy*& list) {
+        item->links[0] = nullptr;
+        item->links[1] = list;
+        if (list) list->links[0] = item;
+        list = item;
+    }
+    static void unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+        if (item->links[0]) item->links[0]->links[1] = item->links[1];
+        else list = item->links[1];
+        if (item->links[1]) item->links[1]->links[0] = item->links[0];
+    }
+
+    // Moves the proxy's leaf to the new box in the tree its body belongs in (in place when it is
+    // already there; across, one node freed and one taken, when its kind changed).
+    void place(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+        btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        const bool fixed = fixedBody(proxy);
+        const bool wasFixed = proxy->stage == STAGECOUNT;
+        if (fixed == wasFixed) {
+            m_sets[fixed ? 1 : 0].update(proxy->leaf, box);
+        } else {
+            m_sets[wasFixed ? 1 : 0].remove(proxy->leaf);
+            proxy->leaf = m_sets[fixed ? 1 : 0].insert(box, proxy);
+        }
+        unlink(proxy, m_stageRoots[proxy->stage]);
+        proxy->stage = fixed ? STAGECOUNT : m_stageCurrent;
+        append(proxy, m_stageRoots[proxy->stage]);
+        if (fixed) m_fixedleft = std::max(m_fixedleft, 1);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        m_needcleanup = true;  // pairs it has left end in the step's clean-up, as for any move
+        seekPairs(proxy);
+    }
+
+    // Adds every pair the proxy's leaf now overlaps, in both trees, as Bullet does after a move.
+    struct PairAdder : btDbvt::ICollide {
+        OneTreeBroadphase* bp = nullptr;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+            if (a == b) return;
+            auto* pa = static_cast<btDbvtProxy*>(a->data);
+            auto* pb = static_cast<btDbvtProxy*>(b->data);
+            if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+            bp->m_paircache->addOverlappingPair(pa, pb);
+            ++bp->m_newpairs;
+        }
+    };
+    void seekPairs(btDbvtProxy* proxy) {
+        PairAdder adder;
+        adder.bp = this;
+        m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, adder);
+        m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, adder);
     }
 };
 
@@ -670,7 +768,7 @@ struct PhysicsWorld::Impl {
         // the proxy's old box already covered it.
         btVector3 lo, hi;
         rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
-        broadphase.setAabbForceUpdate(proxy, lo, hi, &dispatcher);
+        broadphase.rejoin(proxy, lo, hi);
     }
     // A parked body's proxy goes with it (out of the world, Bullet's removal does not see it).
     void dropProxy(Body& b) {

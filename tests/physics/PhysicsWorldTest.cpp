@@ -1074,3 +1074,66 @@ TEST(PhysicsSteady, AFreshWorldsFirstPilesAllocateNothingInBullet) {
     EXPECT_EQ(gBulletAllocs.load(), 0);
     EXPECT_GT(w.stats().manifolds, 40);
 }
+
+// Static colliders live in the broadphase's fixed tree; one moved onto a body that rests must meet
+// it as a moving one would: a solid box touches it, a trigger box enters and, moved off again,
+// exits. A sleeping body meets it once it wakes (two resting things make no reports), from the
+// pair the move itself found: the crate, woken in place, does not move far enough to seek pairs.
+struct MovedStaticCase {
+    const char* name;
+    bool trigger;
+    bool asleep;
+};
+
+class PhysicsMovedStatic : public ::testing::TestWithParam<MovedStaticCase> {};
+
+TEST_P(PhysicsMovedStatic, MeetsARestingBodyAsAMovingOneWould) {
+    const MovedStaticCase& c = GetParam();
+    PhysicsWorld w;
+    w.createBody(boxDef({0, -0.5f, 0}, {20, 1, 20}));
+    for (int i = 0; i < 30; ++i) w.createBody(boxDef({float(i % 6) * 3 - 8, 4, float(i / 6) * 3 + 6}, {1, 1, 1}));
+    BodyId crate = w.createBody(boxDef({0, 0.5f, 0}, {1, 1, 1}, 0, BodyKind::Dynamic));
+    BodyDef s = boxDef({8, 0.5f, -8}, {1, 1, 1});
+    s.isTrigger = c.trigger;
+    BodyId lid = w.createBody(s);
+    for (int i = 0; i < 300 && (c.asleep ? !w.sleeping(crate) : i < 20); ++i) w.step(kDt);
+    ASSERT_EQ(w.sleeping(crate), c.asleep);
+
+    auto touches = [&] {
+        int n = 0;
+        for (const auto& e : w.collisionEvents()) n += (e.self == lid && e.other == crate) || (e.self == crate && e.other == lid);
+        return n;
+    };
+    std::string trace;
+    int begins = 0;
+    w.setPose(lid, {0, 1.45f, 0}, Quat::identity());  // onto the crate, a little into it
+    for (int i = 0; i < 10; ++i) {
+        if (i == 2 && c.asleep) w.wake(crate);
+        w.step(kDt);
+        begins += touches();
+        if (stepTrace(w) != ".") trace += stepTrace(w).substr(0, 1);
+    }
+    w.setPose(lid, {8, 0.5f, -8}, Quat::identity());
+    for (int i = 0; i < 10; ++i) {
+        w.step(kDt);
+        begins += touches();
+        if (stepTrace(w) != ".") trace += stepTrace(w).substr(0, 1);
+    }
+    if (c.trigger) {
+        EXPECT_EQ(begins, 0);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.front(), 'n');
+        EXPECT_EQ(trace.back(), 'x');
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), 'n'), 1) << trace;
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), 'x'), 1) << trace;
+    } else {
+        EXPECT_EQ(begins, 1);
+        EXPECT_EQ(trace, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsMovedStatic,
+                         ::testing::Values(MovedStaticCase{"SolidOntoStill", false, false}, MovedStaticCase{"SolidOntoSleeping", false, true},
+                                           MovedStaticCase{"TriggerOntoStill", true, false},
+                                           MovedStaticCase{"TriggerOntoSleeping", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
