@@ -442,15 +442,15 @@ private:
         const bool fixed = fixedBody(proxy);
         const bool wasFixed = proxy->stage == STAGECOUNT;
         if (fixed == wasFixed) {
-            m_sets[fixed ? 1 : 0].update(proxy->leaf, box);
+            m_sets[fixed ? 1 : 0].update(proxy->leaf, box);  // reinserted from the root: no rebalance owed
         } else {
             m_sets[wasFixed ? 1 : 0].remove(proxy->leaf);
             proxy->leaf = m_sets[fixed ? 1 : 0].insert(box, proxy);
+            if (fixed) m_fixedleft = m_sets[1].m_leaves;  // as after Bullet's own moves into it
         }
         unlink(proxy, m_stageRoots[proxy->stage]);
         proxy->stage = fixed ? STAGECOUNT : m_stageCurrent;
         append(proxy, m_stageRoots[proxy->stage]);
-        if (fixed) m_fixedleft = std::max(m_fixedleft, 1);
         proxy->m_aabbMin = lo;
         proxy->m_aabbMax = hi;
         m_needcleanup = true;  // pairs it has left end in the step's clean-up, as for any move
