@@ -1913,11 +1913,12 @@ float probeGap(const Probe& pr, Vec3 p, const BoxCore& b) {
     return core - (pr.margin + b.margin);
 }
 
-// Where the segment o + d·t (t in 0..1) enters the rectangle (ex, ez) grown by r, starting outside.
-bool enterRoundRect(float ox, float oz, float dx, float dz, float ex, float ez, float r, float& tOut) {
+// When the segment o + d·t (t in 0..1) first lies within every slab |x_i| <= e_i (0 when it starts
+// there): the grown box's faces, before its rounded parts are looked at.
+template <int N>
+bool enterSlabs(const float (&o)[N], const float (&d)[N], const float (&e)[N], float& tNear) {
     float tN = -INFINITY, tF = INFINITY;
-    const float o[2] = {ox, oz}, d[2] = {dx, dz}, e[2] = {ex + r, ez + r};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < N; ++i) {
         if (d[i] == 0) {
             if (std::fabs(o[i]) > e[i]) return false;
             continue;
@@ -1928,7 +1929,14 @@ bool enterRoundRect(float ox, float oz, float dx, float dz, float ex, float ez, 
         tF = std::min(tF, t2);
     }
     if (tN > tF || tF < 0 || tN > 1) return false;
-    tN = std::max(tN, 0.0f);
+    tNear = std::max(tN, 0.0f);
+    return true;
+}
+
+// Where the segment o + d·t (t in 0..1) enters the rectangle (ex, ez) grown by r, starting outside.
+bool enterRoundRect(float ox, float oz, float dx, float dz, float ex, float ez, float r, float& tOut) {
+    float tN;
+    if (!enterSlabs<2>({ox, oz}, {dx, dz}, {ex + r, ez + r}, tN)) return false;
     float px = ox + dx * tN, pz = oz + dz * tN;
     if (std::fabs(px) <= ex || std::fabs(pz) <= ez) {
         tOut = tN;  // through a side
@@ -1946,20 +1954,8 @@ bool enterRoundRect(float ox, float oz, float dx, float dz, float ex, float ez, 
 
 // Where the segment o + d·t (t in 0..1) enters the box (half extents e) grown by r, starting outside.
 bool enterRoundBox(Vec3 o, Vec3 d, Vec3 e, float r, float& tOut) {
-    float tN = -INFINITY, tF = INFINITY;
-    const float oa[3] = {o.x, o.y, o.z}, da[3] = {d.x, d.y, d.z}, ea[3] = {e.x + r, e.y + r, e.z + r};
-    for (int i = 0; i < 3; ++i) {
-        if (da[i] == 0) {
-            if (std::fabs(oa[i]) > ea[i]) return false;
-            continue;
-        }
-        float inv = 1 / da[i], t1 = (-ea[i] - oa[i]) * inv, t2 = (ea[i] - oa[i]) * inv;
-        if (t1 > t2) std::swap(t1, t2);
-        tN = std::max(tN, t1);
-        tF = std::min(tF, t2);
-    }
-    if (tN > tF || tF < 0 || tN > 1) return false;
-    tN = std::max(tN, 0.0f);
+    float tN;
+    if (!enterSlabs<3>({o.x, o.y, o.z}, {d.x, d.y, d.z}, {e.x + r, e.y + r, e.z + r}, tN)) return false;
     Vec3 p = o + d * tN;
     int within = (std::fabs(p.x) <= e.x) + (std::fabs(p.y) <= e.y) + (std::fabs(p.z) <= e.z);
     if (within >= 2) {
