@@ -572,6 +572,14 @@ struct PhysicsWorld::Impl {
         auto& v = layerSlots[size_t(layer)];
         v.erase(std::remove(v.begin(), v.end(), slot), v.end());
     }
+    // The pairs a body ignores end with it (destroyed or hidden), on both sides; its list keeps its room.
+    void dropIgnores(uint32_t slot) {
+        for (uint32_t other : bodies[slot].ignores) {
+            auto& v = bodies[other].ignores;
+            v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+        }
+        bodies[slot].ignores.clear();
+    }
     int insertsSinceOptimize = 0;
 
     // Bodies created one by one leave the broadphase tree lopsided, which makes every ray walk
@@ -1024,10 +1032,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
         uint32_t j = b->joints.back();
         destroyJoint({j + 1, w.joints[j].generation});
     }
-    for (uint32_t other : b->ignores) {
-        auto& v = w.bodies[other].ignores;
-        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
-    }
+    w.dropIgnores(slot);
     bool wasParked = b->parked;
     if (!wasParked) {
         w.wakeTouching(slot);
@@ -1044,7 +1049,6 @@ void PhysicsWorld::destroyBody(BodyId id) {
     uint32_t gen = b->generation + 1;
     // The slot's lists keep their room for the next body (shots come and go all the time).
     std::vector<uint32_t> ignores = std::move(b->ignores), joints = std::move(b->joints);
-    ignores.clear();
     joints.clear();
     *b = Body{};
     b->ignores = std::move(ignores);
@@ -1067,11 +1071,7 @@ void PhysicsWorld::park(BodyId id) {
     }
     // Ignored pairs end with hiding, as they did when a hidden body was destroyed: a kept shot
     // fired by someone else must not pass through its last shooter.
-    for (uint32_t other : b->ignores) {
-        auto& v = w.bodies[other].ignores;
-        v.erase(std::remove(v.begin(), v.end(), slot), v.end());
-    }
-    b->ignores.clear();
+    w.dropIgnores(slot);
     w.wakeTouching(slot);
     w.forgetPairs(slot);
     b->enabled = false;  // its proxy stays in the broadphase, where the filter and queries pass it by
